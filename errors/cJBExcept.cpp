@@ -1,0 +1,84 @@
+#include "errors/cJBExcept.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "errors/report.h"
+#include "jni/cJBJNI.h"
+
+namespace {
+
+const char* orNull(const char* text) { return text != nullptr ? text : "<null>"; }
+
+// A bridge-memory copy of `text`, or null for a null text or a failed allocation.
+char* copyMessage(const char* text) {
+  if (text == nullptr) return nullptr;
+  size_t size = strlen(text) + 1;
+  char* copy = cJBJNI::allocateMemory(static_cast<int>(size));
+  if (copy != nullptr) memcpy(copy, text, size);
+  return copy;
+}
+
+}  // namespace
+
+cJBExcept::cJBExcept() : m_errorMessage(nullptr) {}
+
+cJBExcept::cJBExcept(const char* fmt, ...) : m_errorMessage(nullptr) {
+  va_list args;
+  va_start(args, fmt);
+  init(fmt, args);
+  va_end(args);
+}
+
+cJBExcept::cJBExcept(const cJBExcept& other) : m_errorMessage(copyMessage(other.m_errorMessage)) {}
+
+cJBExcept& cJBExcept::operator=(const cJBExcept& other) {
+  if (this == &other) return *this;
+  cJBJNI::freeMemory(m_errorMessage);
+  m_errorMessage = copyMessage(other.m_errorMessage);
+  return *this;
+}
+
+cJBExcept::~cJBExcept() {
+  if (m_errorMessage != nullptr) {
+    cJBJNI::freeMemory(m_errorMessage);
+    m_errorMessage = nullptr;
+  }
+}
+
+const char* cJBExcept::getErrorMessage() { return m_errorMessage; }
+
+const char* cJBExcept::getExceptionType() { return "cJBExcept"; }
+
+void cJBExcept::printException() {
+  reportError("EXCEPTION %s : %s\n", orNull(getExceptionType()), orNull(m_errorMessage));
+}
+
+void cJBExcept::init(const char* fmt, va_list args) {
+  char text[1024];
+  int length = vsnprintf(text, sizeof text, fmt, args);  // a longer message is cut
+  if (length < 0) text[0] = '\0';
+  m_errorMessage = copyMessage(text);
+  printException();
+}
+
+// The subclasses differ only in their name: each builds its cJBExcept part
+// with a null message and then formats as itself, so the report names it.
+#define ZOR_DEFINE_EXCEPTION(Name)                                              \
+  Name::Name(const char* fmt, ...) : cJBExcept() {                             \
+    va_list args;                                                              \
+    va_start(args, fmt);                                                       \
+    init(fmt, args);                                                           \
+    va_end(args);                                                              \
+  }                                                                            \
+  Name::Name(const Name& other) : cJBExcept(other) {}                          \
+  Name& Name::operator=(const Name& other) {                                   \
+    cJBExcept::operator=(other);                                               \
+    return *this;                                                              \
+  }                                                                            \
+  Name::~Name() {}                                                             \
+  const char* Name::getExceptionType() { return #Name; }
+
+ZOR_DEFINE_EXCEPTION(cJBExceptJNIFailure)
+ZOR_DEFINE_EXCEPTION(cJBExceptJBFatal)
+ZOR_DEFINE_EXCEPTION(cJBExceptJavaException)

@@ -1,0 +1,1 @@
+#include "jni/detail/frame.h"

@@ -1,0 +1,235 @@
+#ifndef ZOR_EBUTIL_CJBJNI_H
+#define ZOR_EBUTIL_CJBJNI_H
+
+#include <jni.h>
+
+#include <cstdarg>
+
+#include "../zor_ebutil_export.h"
+#include "../errors/cJBExcept.h"
+
+// The eight primitive types of the wrapper families, always in this order:
+// X(Name, value type, array handle type).
+#define ZOR_EBUTIL_JNI_PRIMITIVES(X)           \
+  X(Boolean, jboolean, jbooleanArray)          \
+  X(Byte, jbyte, jbyteArray)                   \
+  X(Char, jchar, jcharArray)                   \
+  X(Short, jshort, jshortArray)                \
+  X(Int, jint, jintArray)                      \
+  X(Long, jlong, jlongArray)                   \
+  X(Float, jfloat, jfloatArray)                \
+  X(Double, jdouble, jdoubleArray)
+
+namespace zor_ebutil_detail {
+struct Frame;
+}
+
+// Told of every reference and buffer the library obtains or gives back. It
+// keeps no notes; it is the place where a debugging build would.
+class ZOR_EBUTIL_API cJBJNIRefTracker {
+public:
+  cJBJNIRefTracker();
+  virtual ~cJBJNIRefTracker();
+
+  void trackReference(const void* p, const char* label);
+  void untrackReference(const void* p, const char* label);
+  void reset();
+  // Writes "showHangingRefs\n" to standard output and flushes all streams.
+  void showHangingRefs();
+  void logHangingRefs();
+};
+
+// Guarded JNI calls. Every wrapper picks the environment (the caller's, else
+// the default one from init), calls the VM, turns a pending Java exception
+// into cJBExceptJavaException and a failed call into cJBExceptJNIFailure, and
+// hands new references back in the kind the caller asks for.
+class ZOR_EBUTIL_API cJBJNI {
+public:
+  // Reference kinds. Only GLOBAL_REF and WEAKGLOBAL_REF change the reference a
+  // wrapper returns; every other value yields the VM's local reference.
+  static const int LOCAL_REF = 1;
+  static const int GLOBAL_REF = 2;
+  static const int WEAKGLOBAL_REF = 3;
+  static const int STRING_REF = 4;
+  static const int ARRAY_REF = 5;
+  static const int MEMORY_REF = 6;
+  static const int CLIENT_REF = 7;
+
+  // States of the exception check.
+  static int EXCEPTION_OK;
+  static int EXCEPTION_INVALID;
+  static int EXCEPTION_PROCESSING_ERROR;
+
+  // The default environment, used when a caller passes none.
+  static JNIEnv* m_hJNI;
+
+  cJBJNI(const cJBJNI&);
+  cJBJNI& operator=(const cJBJNI&);
+
+  // ---- call frame ----------------------------------------------------------
+  static void init(JNIEnv* env);
+  static void cleanup();
+  static void registerExceptionHandler(cJBExceptionHandler* handler);
+  // A callback once set can be replaced but not removed: null is ignored.
+  static void registerAllocateMemoryCB(char* (*cb)(int));
+  static void registerFreeMemoryCB(void (*cb)(char*));
+  static char* allocateMemory(int size);
+  static void freeMemory(char* p);
+  // One resume ends any number of suspends.
+  static void suspendExceptionChecking();
+  static void resumeExceptionChecking();
+  static void trackClientReference(void* p, const char* label);
+  static void untrackClientReference(void* p, const char* label);
+  static void showHangingReferences();
+  static void logHangingReferences();
+  static const char* getTypeName(int kind);
+  static int GetVersion(JNIEnv* env);
+
+  // ---- references (never throw; a reference that cannot be made is null) ---
+  static void DeleteLocalRef(JNIEnv* env, jobject ref, const char* label);
+  static void DeleteGlobalRef(JNIEnv* env, jobject ref, const char* label);
+  static void DeleteWeakGlobalRef(JNIEnv* env, jobject ref, const char* label);
+  static jobject NewGlobalRef(JNIEnv* env, jobject ref, const char* label);
+  static jobject NewWeakGlobalRef(JNIEnv* env, jobject ref, const char* label);
+  static void setGlobalReference(JNIEnv* env, jobject* slot, jobject ref, const char* label);
+  static void setWeakGlobalReference(JNIEnv* env, jobject* slot, jobject ref, const char* label);
+  static void deleteGlobalReference(JNIEnv* env, jobject* slot, const char* label);
+  static void deleteWeakGlobalReference(JNIEnv* env, jobject* slot, const char* label);
+  static jobject copyReferenceToWeakReference(JNIEnv* env, jobject ref, const char* label);
+
+  // ---- classes, members and objects ----------------------------------------
+  // Copies `name` into *buffer (at least strlen(name) + 1 bytes) with every
+  // '.' turned into '/'.
+  static void createFullyQualifiedClassname(const char* name, char** buffer);
+  static jclass FindClass(JNIEnv* env, const char* name, int kind, const char* label);
+  static jmethodID GetMethodID(JNIEnv* env, jclass clazz, const char* name, const char* sig);
+  static jmethodID GetStaticMethodID(JNIEnv* env, jclass clazz, const char* name, const char* sig);
+  static jfieldID GetFieldID(JNIEnv* env, jclass clazz, const char* name, const char* sig);
+  static jfieldID GetStaticFieldID(JNIEnv* env, jclass clazz, const char* name, const char* sig);
+  static jobject NewObjectA(JNIEnv* env, jclass clazz, jmethodID ctor, int kind, const char* label,
+                            jvalue* args);
+  static jclass GetObjectClass(JNIEnv* env, jobject obj, int kind, const char* label);
+  static bool IsInstanceOf(JNIEnv* env, jobject obj, jclass clazz);
+  // The named class as a local reference when `obj` is an instance of it,
+  // else null.
+  static jclass IsInstanceOf(JNIEnv* env, jobject obj, const char* className);
+  static void Throw(JNIEnv* env, jthrowable throwable);
+  static int EnsureLocalCapacity(JNIEnv* env, int capacity);
+  static void RegisterNative(JNIEnv* env, jclass clazz, JNINativeMethod method);
+
+  // ---- strings -------------------------------------------------------------
+  static jstring NewStringUTF(JNIEnv* env, const char* text, int kind);
+  static jstring NewString(JNIEnv* env, const jchar* chars, int length, int kind);
+  static const jchar* GetStringChars(JNIEnv* env, jstring str, jboolean* isCopy, const char* label);
+  static void ReleaseStringChars(JNIEnv* env, jstring str, const jchar* chars, const char* label);
+  static const char* GetStringUTFChars(JNIEnv* env, jstring str, jboolean* isCopy,
+                                       const char* label);
+  static void ReleaseStringUTFChars(JNIEnv* env, jstring str, const char* chars, const char* label);
+
+  // ---- method invocation ---------------------------------------------------
+#define ZOR_EBUTIL_DECLARE_CALLS(Name, Type, ArrayType)                                         \
+  static Type Call##Name##MethodA(JNIEnv* env, jobject obj, jmethodID methodID,                 \
+                                  const char* label, jvalue* args);                             \
+  static Type Call##Name##MethodV(JNIEnv* env, jobject obj, jmethodID methodID,                 \
+                                  const char* label, va_list args);                             \
+  static Type Call##Name##Method(JNIEnv* env, jobject obj, jmethodID methodID,                  \
+                                 const char* label, ...);                                       \
+  static Type CallStatic##Name##MethodA(JNIEnv* env, jclass clazz, jmethodID methodID,          \
+                                        const char* label, jvalue* args);                       \
+  static Type CallStatic##Name##MethodV(JNIEnv* env, jclass clazz, jmethodID methodID,          \
+                                        const char* label, va_list args);                       \
+  static Type CallStatic##Name##Method(JNIEnv* env, jclass clazz, jmethodID methodID,           \
+                                       const char* label, ...);
+  ZOR_EBUTIL_JNI_PRIMITIVES(ZOR_EBUTIL_DECLARE_CALLS)
+#undef ZOR_EBUTIL_DECLARE_CALLS
+
+  static void CallVoidMethodA(JNIEnv* env, jobject obj, jmethodID methodID, const char* label,
+                              jvalue* args);
+  static void CallStaticVoidMethodA(JNIEnv* env, jclass clazz, jmethodID methodID,
+                                    const char* label, jvalue* args);
+  static jobject CallObjectMethodA(JNIEnv* env, jobject obj, jmethodID methodID, int kind,
+                                   const char* label, jvalue* args);
+  static jobject CallStaticObjectMethodA(JNIEnv* env, jclass clazz, jmethodID methodID, int kind,
+                                         const char* label, jvalue* args);
+  static jobject CallStaticObjectMethodV(JNIEnv* env, jclass clazz, jmethodID methodID, int kind,
+                                         const char* label, va_list args);
+  static jobject CallStaticObjectMethod(JNIEnv* env, jclass clazz, jmethodID methodID, int kind,
+                                        const char* label, ...);
+
+  // ---- arrays --------------------------------------------------------------
+#define ZOR_EBUTIL_DECLARE_ARRAYS(Name, Type, ArrayType)                                        \
+  static void Get##Name##ArrayRegion(JNIEnv* env, ArrayType array, jsize start, jsize len,      \
+                                     Type* buf);                                                \
+  static void Set##Name##ArrayRegion(JNIEnv* env, ArrayType array, int start, int len,          \
+                                     Type* buf, const char* label);                             \
+  static jobject New##Name##Array(JNIEnv* env, int length, int kind, const char* label);        \
+  static Type* Get##Name##ArrayElements(JNIEnv* env, ArrayType array, const char* label);       \
+  static void Release##Name##ArrayElements(JNIEnv* env, ArrayType array, Type* elems,           \
+                                           const char* label);                                  \
+  static void Get##Name##Array(JNIEnv* env, ArrayType array, Type* buf);
+  ZOR_EBUTIL_JNI_PRIMITIVES(ZOR_EBUTIL_DECLARE_ARRAYS)
+#undef ZOR_EBUTIL_DECLARE_ARRAYS
+
+  static jsize GetArrayLength(JNIEnv* env, jarray array);
+  static jobjectArray NewObjectArray(JNIEnv* env, jsize length, jclass elementClass, int kind,
+                                     const char* label);
+  static jobject GetObjectArrayElement(JNIEnv* env, jobjectArray array, jsize index, int kind,
+                                       const char* label);
+  static void SetObjectArrayElement(JNIEnv* env, jobjectArray array, jsize index, jobject value,
+                                    const char* label);
+
+  // ---- fields --------------------------------------------------------------
+#define ZOR_EBUTIL_DECLARE_FIELDS(Name, Type, ArrayType)                                        \
+  static Type Get##Name##Field(JNIEnv* env, jobject obj, jfieldID fieldID);                     \
+  static void Set##Name##Field(JNIEnv* env, jobject obj, jfieldID fieldID, Type value);         \
+  static Type GetStatic##Name##Field(JNIEnv* env, jclass clazz, jfieldID fieldID);              \
+  static void SetStatic##Name##Field(JNIEnv* env, jclass clazz, jfieldID fieldID, Type value);
+  ZOR_EBUTIL_JNI_PRIMITIVES(ZOR_EBUTIL_DECLARE_FIELDS)
+#undef ZOR_EBUTIL_DECLARE_FIELDS
+
+  static jobject GetObjectField(JNIEnv* env, jobject obj, jfieldID fieldID, int kind,
+                                const char* label);
+  static jobject GetStaticObjectField(JNIEnv* env, jclass clazz, jfieldID fieldID, int kind,
+                                      const char* label);
+  static void SetObjectField(JNIEnv* env, jobject obj, jfieldID fieldID, jobject value);
+  static void SetStaticObjectField(JNIEnv* env, jclass clazz, jfieldID fieldID, jobject value);
+
+private:
+  friend struct zor_ebutil_detail::Frame;
+
+  virtual ~cJBJNI();
+
+  static void checkForException(JNIEnv* env, const char* expectedClassName, const char* label);
+  static jobject convertReference(JNIEnv* env, jobject* out, jobject ref, int kind,
+                                  const char* label, const char* opName);
+  static jmethodID getMethodID(JNIEnv* env, int isStatic, jclass clazz, const char* name,
+                               const char* sig);
+  static jfieldID getFieldID(JNIEnv* env, int isStatic, jclass clazz, const char* name,
+                             const char* sig);
+  // Hooks around JNI calls; nothing calls them.
+  static void preJNICall();
+  static void postJNICall();
+
+  static bool m_bCheckExceptions;
+  static cJBExceptionHandler* m_exceptionHandler;
+  static char* (*m_pfAllocateMemory)(int);
+  static void (*m_pfFreeMemory)(char*);
+  static cJBJNIRefTracker g_referenceTracker;
+};
+
+// Empty helper classes kept for the bridge's clients.
+class ZOR_EBUTIL_API cJBJNIUtil {
+public:
+  cJBJNIUtil(const cJBJNIUtil&);
+  cJBJNIUtil& operator=(const cJBJNIUtil&);
+
+private:
+  virtual ~cJBJNIUtil();
+};
+
+class ZOR_EBUTIL_API cJBFPE {
+public:
+  cJBFPE& operator=(const cJBFPE&);
+};
+
+#endif

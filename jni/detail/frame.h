@@ -1,0 +1,54 @@
+#ifndef ZOR_EBUTIL_JNI_DETAIL_FRAME_H
+#define ZOR_EBUTIL_JNI_DETAIL_FRAME_H
+
+// Internal to the library: the steps every wrapper is made of.
+
+#include "jni/cJBJNI.h"
+
+namespace zor_ebutil_detail {
+
+// Reports the missing environment under `name` and fails the assertion on it.
+[[noreturn]] void missingEnvironment(const char* name);
+
+// The caller's environment, else the default one; without either the
+// process stops with an assertion failure naming `name`.
+inline JNIEnv* resolveEnv(JNIEnv* env, const char* name) {
+  if (env != nullptr) return env;
+  env = cJBJNI::m_hJNI;
+  if (env == nullptr) missingEnvironment(name);
+  return env;
+}
+
+// The JNI function table of an environment, for calls by member pointer.
+inline const JNINativeInterface_& functions(JNIEnv* env) { return *env->functions; }
+
+// Gives the wrapper families access to the private steps of the frame.
+struct Frame {
+  static void check(JNIEnv* env, const char* name) {
+    cJBJNI::checkForException(env, nullptr, name);
+  }
+  static void check(JNIEnv* env, const char* expectedClassName, const char* name) {
+    cJBJNI::checkForException(env, expectedClassName, name);
+  }
+  // The new local reference `ref` in the kind the caller asked for.
+  static jobject convert(JNIEnv* env, jobject ref, int kind, const char* label, const char* name) {
+    jobject out = nullptr;
+    return cJBJNI::convertReference(env, &out, ref, kind, label, name);
+  }
+  static cJBJNIRefTracker& tracker() { return cJBJNI::g_referenceTracker; }
+  static jmethodID getMethodID(JNIEnv* env, int isStatic, jclass clazz, const char* name,
+                               const char* sig) {
+    return cJBJNI::getMethodID(env, isStatic, clazz, name, sig);
+  }
+  static jfieldID getFieldID(JNIEnv* env, int isStatic, jclass clazz, const char* name,
+                             const char* sig) {
+    return cJBJNI::getFieldID(env, isStatic, clazz, name, sig);
+  }
+};
+
+// Throws cJBExceptJNIFailure whose message is the wrapper's name.
+[[noreturn]] void throwJNIFailure(const char* name);
+
+}  // namespace zor_ebutil_detail
+
+#endif

@@ -1,0 +1,178 @@
+#include "jni/detail/frame.h"
+
+#include <cstddef>
+#include <new>
+
+#include "errors/report.h"
+
+#if defined(_WIN32)
+#  include <windows.h>
+#endif
+
+using zor_ebutil_detail::resolveEnv;
+
+// Definitions for clients that take the constants' addresses.
+const int cJBJNI::LOCAL_REF;
+const int cJBJNI::GLOBAL_REF;
+const int cJBJNI::WEAKGLOBAL_REF;
+const int cJBJNI::STRING_REF;
+const int cJBJNI::ARRAY_REF;
+const int cJBJNI::MEMORY_REF;
+const int cJBJNI::CLIENT_REF;
+
+int cJBJNI::EXCEPTION_OK = 0;
+int cJBJNI::EXCEPTION_INVALID = 1;
+int cJBJNI::EXCEPTION_PROCESSING_ERROR = 2;
+
+JNIEnv* cJBJNI::m_hJNI = nullptr;
+bool cJBJNI::m_bCheckExceptions = true;
+cJBExceptionHandler* cJBJNI::m_exceptionHandler = nullptr;
+char* (*cJBJNI::m_pfAllocateMemory)(int) = nullptr;
+void (*cJBJNI::m_pfFreeMemory)(char*) = nullptr;
+cJBJNIRefTracker cJBJNI::g_referenceTracker;
+
+namespace zor_ebutil_detail {
+
+void missingEnvironment(const char* name) {
+  JNIEnv* env = nullptr;
+  reportError("%s Error: env=%p\n", name, static_cast<void*>(env));
+  assertionFailed("env", "cJBJNI", 238);
+}
+
+void throwJNIFailure(const char* name) { throw cJBExceptJNIFailure(name); }
+
+}  // namespace zor_ebutil_detail
+
+cJBJNI::cJBJNI(const cJBJNI&) {}
+cJBJNI& cJBJNI::operator=(const cJBJNI&) { return *this; }
+cJBJNI::~cJBJNI() {}
+
+void cJBJNI::init(JNIEnv* env) { m_hJNI = env; }
+
+void cJBJNI::cleanup() {
+  g_referenceTracker.reset();
+  m_hJNI = nullptr;
+}
+
+void cJBJNI::registerExceptionHandler(cJBExceptionHandler* handler) { m_exceptionHandler = handler; }
+
+void cJBJNI::registerAllocateMemoryCB(char* (*cb)(int)) {
+  if (cb != nullptr) m_pfAllocateMemory = cb;
+}
+
+void cJBJNI::registerFreeMemoryCB(void (*cb)(char*)) {
+  if (cb != nullptr) m_pfFreeMemory = cb;
+}
+
+char* cJBJNI::allocateMemory(int size) {
+  if (m_pfAllocateMemory != nullptr) return m_pfAllocateMemory(size);
+  // The int is widened with its sign, so a negative size fails as too large.
+  char* p = static_cast<char*>(::operator new(static_cast<size_t>(static_cast<ptrdiff_t>(size))));
+  g_referenceTracker.trackReference(p, "allocate");
+  return p;
+}
+
+void cJBJNI::freeMemory(char* p) {
+  if (m_pfFreeMemory != nullptr) {
+    m_pfFreeMemory(p);
+    return;
+  }
+  g_referenceTracker.untrackReference(p, "free");
+  if (p != nullptr) ::operator delete(p);
+}
+
+void cJBJNI::suspendExceptionChecking() { m_bCheckExceptions = false; }
+void cJBJNI::resumeExceptionChecking() { m_bCheckExceptions = true; }
+
+void cJBJNI::trackClientReference(void* p, const char* label) {
+  g_referenceTracker.trackReference(p, label);
+}
+
+void cJBJNI::untrackClientReference(void* p, const char* label) {
+  g_referenceTracker.untrackReference(p, label);
+}
+
+void cJBJNI::showHangingReferences() { g_referenceTracker.showHangingRefs(); }
+void cJBJNI::logHangingReferences() { g_referenceTracker.logHangingRefs(); }
+
+const char* cJBJNI::getTypeName(int kind) {
+  switch (kind) {
+    case LOCAL_REF: return "local";
+    case GLOBAL_REF: return "global";
+    case WEAKGLOBAL_REF: return "weakGlobal";
+    case STRING_REF: return "string";
+    case ARRAY_REF: return "array";
+    case MEMORY_REF: return "memory";
+    case CLIENT_REF: return "client";
+    default: return "*** unknown";
+  }
+}
+
+void cJBJNI::preJNICall() {}
+void cJBJNI::postJNICall() {}
+
+void cJBJNI::checkForException(JNIEnv* env, const char* expectedClassName, const char* label) {
+  if (!m_bCheckExceptions) return;
+  env = resolveEnv(env, "checkForException");
+  const JNINativeInterface_& jni = *env->functions;
+
+  int status = EXCEPTION_OK;
+  jthrowable throwable = nullptr;
+  try {
+    if (jni.ExceptionCheck(env)) {
+      status = EXCEPTION_INVALID;
+      throwable = jni.ExceptionOccurred(env);
+      if (throwable != nullptr) {
+        jni.ExceptionClear(env);
+        if (expectedClassName != nullptr) {
+          jclass expected = jni.FindClass(env, expectedClassName);
+          if (jni.ExceptionCheck(env)) {
+            status = EXCEPTION_PROCESSING_ERROR;
+          } else if (expected == nullptr) {
+            reportError("    ERR: %s: Can't find class '%s'\n", "checkForException",
+                        expectedClassName);
+            status = EXCEPTION_PROCESSING_ERROR;
+          } else if (jni.IsInstanceOf(env, throwable, expected)) {
+            status = EXCEPTION_OK;
+            throwable = nullptr;
+          } else {
+            status = EXCEPTION_INVALID;
+            if (jni.ExceptionCheck(env)) status = EXCEPTION_PROCESSING_ERROR;
+          }
+        }
+      }
+    }
+  } catch (...) {
+    reportError("ERR    -%s: caught a C++ exception\n", "checkForException");
+    status = EXCEPTION_PROCESSING_ERROR;
+  }
+  jni.ExceptionClear(env);
+
+  if (status == EXCEPTION_OK) return;
+  if (throwable != nullptr) {
+    if (m_exceptionHandler != nullptr) m_exceptionHandler->handleException(throwable);
+    throw cJBExceptJavaException(label);
+  }
+  throw cJBExceptJNIFailure(label);
+}
+
+int cJBJNI::GetVersion(JNIEnv* env) {
+  env = resolveEnv(env, "GetVersion");
+  int version = env->functions->GetVersion(env);
+  checkForException(env, nullptr, "GetVersion");
+  return version;
+}
+
+cJBJNIUtil::cJBJNIUtil(const cJBJNIUtil&) {}
+cJBJNIUtil& cJBJNIUtil::operator=(const cJBJNIUtil&) { return *this; }
+cJBJNIUtil::~cJBJNIUtil() {}
+
+cJBFPE& cJBFPE::operator=(const cJBFPE&) { return *this; }
+
+#if defined(_WIN32)
+// The library needs no per-thread notifications.
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_ATTACH) DisableThreadLibraryCalls(instance);
+  return TRUE;
+}
+#endif

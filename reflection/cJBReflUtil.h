@@ -1,0 +1,99 @@
+#ifndef ZOR_EBUTIL_CJBREFLUTIL_H
+#define ZOR_EBUTIL_CJBREFLUTIL_H
+
+#include <jni.h>
+
+#include "../zor_ebutil_export.h"
+
+// Holds nothing; one is made with each reflection helper.
+class ZOR_EBUTIL_API cJBClassCache {
+public:
+  cJBClassCache();
+  virtual ~cJBClassCache();
+};
+
+// Answers questions about Java classes, methods, fields and objects through
+// the static methods of the Java helper classes com/morvik/javab/ReflUtil,
+// ReflObject and ReflClass. Call Instance once to bind them, then the queries,
+// then Cleanup. Text answers are bridge memory owned by the caller, given back
+// with cJBJNI::freeMemory; null means "no answer".
+class ZOR_EBUTIL_API cJBReflUtil {
+public:
+  // Flags passed to the Java helper methods, combined with bitwise or. They are
+  // variables: the queries read their values at every call.
+  static int CHECK_NOSUPERCLASSES;
+  static int CHECK_SUPERCLASSES;
+  static int METHODNAME_MATCH_LOOSE;
+  static int METHODNAME_MATCH_EXACTCASE;
+  static int DATA_NOPROMOTION_MATCH;
+  static int DATA_PROMOTION_MATCH;
+  static int RETURNTYPE_CHECK;
+  static int RETURNTYPE_NOCHECK;
+
+  static cJBReflUtil* Instance(JNIEnv* env);
+  static void Cleanup(JNIEnv* env);
+
+  cJBReflUtil(const cJBReflUtil& other);
+  cJBReflUtil& operator=(const cJBReflUtil& other);
+  virtual ~cJBReflUtil();
+
+  static char* getMethodSignature(JNIEnv* env, jobject clazz, const char* szMethodName,
+                                  const char* signature);
+  static int doesClassHaveMethod(JNIEnv* env, jobject clazz, const char* methodName,
+                                 bool checkReturnType);
+  static int doesClassHaveField(JNIEnv* env, jobject clazz, const char* fieldName);
+  static char* getMethodReturnType(JNIEnv* env, jobject clazz, const char* szMethodName,
+                                   const char* signature);
+  static char* getMethodNameUniqueMatch(JNIEnv* env, jobject clazz, const char* methodName);
+  static int doesClassExist(JNIEnv* env, const char* className);
+  static char* isObjectPrimitiveArray(JNIEnv* env, jobject object);
+  static int isObjectAnArray(JNIEnv* env, jobject object);
+  static int getObjectArrayDepth(JNIEnv* env, jobject object);
+  static int doesClassHaveMethodAndSig(JNIEnv* env, jobject clazz, const char* methodName,
+                                       const char* signature);
+  static char* getCtorSignature(JNIEnv* env, const char* szClass, const char* signature);
+  static char* getObjectClassName(JNIEnv* env, jobject object);
+  static char* getFieldType(JNIEnv* env, jobject clazz, const char* sFieldName, const char* type);
+  static int doesClassHaveFieldWithType(JNIEnv* env, jobject clazz, const char* fieldName,
+                                        const char* type);
+  static char* getFieldNameUniqueMatch(JNIEnv* env, jobject clazz, const char* fieldName);
+
+protected:
+  explicit cJBReflUtil(JNIEnv* env);
+
+  void initReflectionIDs();
+  void initClassCache();
+  static bool isRunning();
+
+  static jclass Class_ReflClass;
+  static jclass Class_ReflObject;
+  static jclass Class_ReflUtil;
+
+  static jmethodID MID_ReflObject_getSignatureByNameAndSig;
+  static jmethodID MID_ReflObject_getObjectArrayDepth;
+  static jmethodID MID_ReflObject_isObjectAnArray;
+  static jmethodID MID_ReflObject_isObjectPrimitiveArray;
+  static jmethodID MID_ReflObject_doesClassHaveMethod;
+  static jmethodID MID_ReflObject_doesClassHaveField;
+  static jmethodID MID_ReflObject_doesClassExist;
+  static jmethodID MID_ReflObject_getMethodRTNameByNameAndSig;
+  static jmethodID MID_ReflObject_getMethodNameUniqueMatch;
+  static jmethodID MID_ReflObject_getFieldNameUniqueMatch;
+  static jmethodID MID_ReflObject_getTypeByFieldNameAndType;
+  static jmethodID MID_ReflObject_getTypeByFieldName;
+  static jmethodID MID_ReflObject_doesClassHaveFieldWithType;
+  static jmethodID MID_ReflObject_doesClassHaveMethodAndSig;
+  static jmethodID MID_ReflUtil_getClassName;
+  static jmethodID MID_ReflClass_getCtorSignatureByNameAndSig;
+
+private:
+  static jmethodID initStaticMethodID(jclass clazz, const char* name, const char* signature);
+  static jclass getReflectionHandle();
+
+  cJBClassCache* m_pClassCache;
+
+  static cJBReflUtil* m_instance;
+  static JNIEnv* m_env;
+};
+
+#endif

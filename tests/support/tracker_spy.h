@@ -1,0 +1,25 @@
+#ifndef ZORTEST_TRACKER_SPY_H
+#define ZORTEST_TRACKER_SPY_H
+
+#include <string>
+#include <vector>
+
+namespace zortest {
+
+// The reference tracker's notes as the library makes them. A test binary that
+// uses this header interposes the tracker's members, so every note the
+// library makes lands here.
+struct TrackerNote {
+  enum Op { Track, Untrack, Reset } op;
+  const void* pointer;
+  std::string label;  // "<null>" for a null label
+  bool operator==(const TrackerNote& o) const {
+    return op == o.op && pointer == o.pointer && label == o.label;
+  }
+};
+
+std::vector<TrackerNote>& trackerNotes();
+
+}  // namespace zortest
+
+#endif
