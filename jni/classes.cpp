@@ -41,17 +41,26 @@ jobject checkedReference(JNIEnv* env, jobject ref, int kind, const char* label,
 }
 
 // The method and field lookups differ only in their ID type, the two VM
-// functions, the error class that means "no such member" and the refusal.
+// functions, the error class that means "no such member" and the refusal of a
+// missing ID.
 template <class ID,
           ID(JNICALL* JNINativeInterface_::*Instance)(JNIEnv*, jclass, const char*, const char*),
-          ID(JNICALL* JNINativeInterface_::*Static)(JNIEnv*, jclass, const char*, const char*)>
-ID lookupMember(JNIEnv* env, int isStatic, jclass clazz, const char* name, const char* sig,
-                const char* expectedError, const char* checkName) {
+          ID(JNICALL* JNINativeInterface_::*Static)(JNIEnv*, jclass, const char*, const char*),
+          void (*refuseMissing)()>
+ID lookupMember(JNIEnv* env, const char* name, int isStatic, jclass clazz, const char* member,
+                const char* sig, const char* expectedError) {
+  env = resolveEnv(env, name);
   const auto lookup = isStatic != 0 ? Static : Instance;
-  ID id = (functions(env).*lookup)(env, clazz, name, sig);
+  ID id = (functions(env).*lookup)(env, clazz, member, sig);
   // The missing-member error is accepted here: the empty ID says it all.
-  Frame::check(env, expectedError, checkName);
+  Frame::check(env, expectedError, name);
+  if (id == nullptr) refuseMissing();
   return id;
+}
+
+[[noreturn]] void refuseMissingMethod() { throwJNIFailure("getMethodID"); }
+[[noreturn]] void refuseMissingField() {
+  throw cJBExceptJNIFailure("%s objectID=s NULL", "getFieldID");
 }
 
 }  // namespace
@@ -85,12 +94,9 @@ jclass cJBJNI::FindClass(JNIEnv* env, const char* name, int kind, const char* la
 
 jmethodID cJBJNI::getMethodID(JNIEnv* env, int isStatic, jclass clazz, const char* name,
                               const char* sig) {
-  env = resolveEnv(env, "getMethodID");
-  jmethodID id = lookupMember<jmethodID, &JNINativeInterface_::GetMethodID,
-                              &JNINativeInterface_::GetStaticMethodID>(
-      env, isStatic, clazz, name, sig, "java/lang/NoSuchMethodError", "getMethodID");
-  if (id == nullptr) throwJNIFailure("getMethodID");
-  return id;
+  return lookupMember<jmethodID, &JNINativeInterface_::GetMethodID,
+                      &JNINativeInterface_::GetStaticMethodID, &refuseMissingMethod>(
+      env, "getMethodID", isStatic, clazz, name, sig, "java/lang/NoSuchMethodError");
 }
 
 jmethodID cJBJNI::GetMethodID(JNIEnv* env, jclass clazz, const char* name, const char* sig) {
@@ -106,12 +112,9 @@ jmethodID cJBJNI::GetStaticMethodID(JNIEnv* env, jclass clazz, const char* name,
 
 jfieldID cJBJNI::getFieldID(JNIEnv* env, int isStatic, jclass clazz, const char* name,
                             const char* sig) {
-  env = resolveEnv(env, "getFieldID");
-  jfieldID id = lookupMember<jfieldID, &JNINativeInterface_::GetFieldID,
-                             &JNINativeInterface_::GetStaticFieldID>(
-      env, isStatic, clazz, name, sig, "java/lang/NoSuchFieldError", "getFieldID");
-  if (id == nullptr) throw cJBExceptJNIFailure("%s objectID=s NULL", "getFieldID");
-  return id;
+  return lookupMember<jfieldID, &JNINativeInterface_::GetFieldID,
+                      &JNINativeInterface_::GetStaticFieldID, &refuseMissingField>(
+      env, "getFieldID", isStatic, clazz, name, sig, "java/lang/NoSuchFieldError");
 }
 
 jfieldID cJBJNI::GetFieldID(JNIEnv* env, jclass clazz, const char* name, const char* sig) {

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <string>
 
-#include "errors/cJBLogger.h"
 #include "jni/cJBJNI.h"
+#include "stderr_logger.h"
 
 namespace {
 
@@ -13,12 +12,6 @@ namespace {
 // looks at its arguments (a null class name included), and the report names
 // the wrapper that was called, not the private step behind it.
 TEST(ClassesMissingEnvironmentDeathTest, ReportNamesTheCalledWrapper) {
-  static cJBLogger logger;
-  logger.m_file = stderr;
-  logger.m_bEnabled = true;
-  logger.m_bFileOutput = true;
-  logger.m_threshold = cJBLogger::SEVERE;
-
   JNINativeMethod method{};
   struct Case {
     const char* name;
@@ -42,7 +35,7 @@ TEST(ClassesMissingEnvironmentDeathTest, ReportNamesTheCalledWrapper) {
   for (const Case& c : cases) {
     const std::string expected = std::string("^") + c.name +
                                  " Error: env=\\(nil\\)\n[^\n]*cJBJNI:238: Assertion `env' failed";
-    EXPECT_DEATH((cJBLogger::setActiveLogger(&logger), c.call()), expected) << c.name;
+    EXPECT_DEATH((zortest::logToStderr(), c.call()), expected) << c.name;
   }
 }
 

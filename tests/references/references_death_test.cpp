@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <string>
 
-#include "errors/cJBLogger.h"
 #include "jni/cJBJNI.h"
+#include "stderr_logger.h"
 #include "jni/detail/frame.h"
 
 namespace {
@@ -15,12 +14,6 @@ using zor_ebutil_detail::Frame;
 // Without any environment every reference operation stops in its first
 // step, under its own name, also for a null reference or an empty slot.
 TEST(ReferencesMissingEnvironmentDeathTest, ReportNamesTheOperation) {
-  static cJBLogger logger;
-  logger.m_file = stderr;
-  logger.m_bEnabled = true;
-  logger.m_bFileOutput = true;
-  logger.m_threshold = cJBLogger::SEVERE;
-
   static jobject slot = nullptr;
   struct Case {
     const char* name;
@@ -44,7 +37,7 @@ TEST(ReferencesMissingEnvironmentDeathTest, ReportNamesTheOperation) {
   for (const Case& c : cases) {
     const std::string expected = std::string("^") + c.name +
                                  " Error: env=\\(nil\\)\n[^\n]*cJBJNI:238: Assertion `env' failed";
-    EXPECT_DEATH((cJBLogger::setActiveLogger(&logger), c.call()), expected) << c.name;
+    EXPECT_DEATH((zortest::logToStderr(), c.call()), expected) << c.name;
   }
 }
 

@@ -51,6 +51,13 @@ const Flavour kFlavours[] = {
      &cJBJNI::deleteWeakGlobalReference, "setWeakGlobalReference", cJBJNI::WEAKGLOBAL_REF},
 };
 
+// A label or operation name as the reports show it.
+struct ShownName {
+  const char* given;
+  const char* shown;
+};
+const ShownName kShownNames[] = {{"myName", "myName"}, {nullptr, "<null>"}};
+
 class ReferencesTest : public zortest::JvmTest {
 protected:
   void SetUp() override {
@@ -234,15 +241,11 @@ TEST_F(ReferencesTest, WeakCopyLeavesItsInputAlive) {
 }
 
 TEST_F(ReferencesTest, WeakCopyThatCannotBeMadeReportsTwiceInOrder) {
-  struct Case {
-    const char* label;
-    const char* shown;
-  } cases[] = {{"myCopy", "myCopy"}, {nullptr, "<null>"}};
-  for (const Case& c : cases) {
+  for (const ShownName& c : kShownNames) {
     CaptureLogger log;
     RecordingEnv rec(env);
     rec.fail("NewWeakGlobalRef", Fail::Null);
-    EXPECT_EQ(cJBJNI::copyReferenceToWeakReference(rec.env(), object, c.label), nullptr);
+    EXPECT_EQ(cJBJNI::copyReferenceToWeakReference(rec.env(), object, c.given), nullptr);
     EXPECT_EQ(log.lines(), (Names{"ERR -cJBJNI::setWeakGlobalReference error creating WeakGlobalRef\n",
                                   std::string("ERR ") + c.shown + ": error creating WeakGlobalRef\n"}));
     EXPECT_EQ(rec.names(), Names{"NewWeakGlobalRef"});
@@ -284,17 +287,13 @@ TEST_F(ReferencesTest, ConversionToGlobalOrWeakReplacesTheLocalReference) {
 }
 
 TEST_F(ReferencesTest, FailedConversionDeletesTheLocalReferenceAfterTwoReports) {
-  struct Case {
-    const char* opName;
-    const char* shown;
-  } cases[] = {{"GetObjectField", "GetObjectField"}, {nullptr, "<null>"}};
   for (const Flavour& f : kFlavours) {
-    for (const Case& c : cases) {
+    for (const ShownName& c : kShownNames) {
       jobject local = env->NewLocalRef(object);
       CaptureLogger log;
       RecordingEnv rec(env);
       rec.fail(f.create, Fail::Null);
-      EXPECT_EQ(Frame::convert(rec.env(), local, f.kind, "conv", c.opName), nullptr);
+      EXPECT_EQ(Frame::convert(rec.env(), local, f.kind, "conv", c.given), nullptr);
       EXPECT_EQ(rec.names(), (Names{f.create, "DeleteLocalRef"}));
       EXPECT_EQ(rec.calls()[1].args[0], number(local));
       EXPECT_EQ(log.lines(),
