@@ -123,8 +123,6 @@ jstring cJBJNI::NewStringUTF(JNIEnv* env, const char* text, int kind) {
 jstring cJBJNI::NewString(JNIEnv* env, const jchar* chars, int length, int kind) {
   if (chars == nullptr) return nullptr;
   env = resolveEnv(env, "NewString");
-  // The VM has no answer for a negative length but undefined behaviour.
-  if (length < 0) throwJNIFailure("NewString");
   jstring str = functions(env).NewString(env, chars, length);
   return finishNewString(env, str, kind, "", "NewString");
 }
