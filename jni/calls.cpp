@@ -64,46 +64,35 @@ inline JNIEnv* resolveEnvUnderLabel(JNIEnv* env, const char* label) {
     throw;                                                  \
   }
 
-// The six forms of one primitive result type. The labels of the A and V forms
-// take no part in the call.
-#define ZOR_EBUTIL_DEFINE_CALLS(Name, Type, ArrayType)                                           \
-  Type cJBJNI::Call##Name##MethodA(JNIEnv* env, jobject obj, jmethodID methodID, const char*,    \
-                                   jvalue* args) {                                               \
-    return invoke<&JNINativeInterface_::Call##Name##MethodA>(env, obj, methodID, args,           \
-                                                             "Call" #Name "MethodA");            \
-  }                                                                                              \
-  Type cJBJNI::Call##Name##MethodV(JNIEnv* env, jobject obj, jmethodID methodID, const char*,    \
-                                   va_list args) {                                               \
-    return invoke<&JNINativeInterface_::Call##Name##MethodV>(env, obj, methodID, args,           \
-                                                             "Call" #Name "MethodV");            \
-  }                                                                                              \
-  Type cJBJNI::Call##Name##Method(JNIEnv* env, jobject obj, jmethodID methodID,                  \
-                                  const char* label, ...) {                                      \
-    env = resolveEnvUnderLabel(env, label);                                                      \
-    ZOR_EBUTIL_WITH_VA_LIST(Type, label,                                                         \
-                            invoke<&JNINativeInterface_::Call##Name##MethodV>(                   \
-                                env, obj, methodID, args, "Call" #Name "MethodV"))               \
-  }                                                                                              \
-  Type cJBJNI::CallStatic##Name##MethodA(JNIEnv* env, jclass clazz, jmethodID methodID,          \
-                                         const char*, jvalue* args) {                            \
-    return invoke<&JNINativeInterface_::CallStatic##Name##MethodA>(env, clazz, methodID, args,   \
-                                                                   "CallStatic" #Name "MethodA"); \
-  }                                                                                              \
-  Type cJBJNI::CallStatic##Name##MethodV(JNIEnv* env, jclass clazz, jmethodID methodID,          \
-                                         const char*, va_list args) {                            \
-    return invoke<&JNINativeInterface_::CallStatic##Name##MethodV>(env, clazz, methodID, args,   \
-                                                                   "CallStatic" #Name "MethodV"); \
-  }                                                                                              \
-  Type cJBJNI::CallStatic##Name##Method(JNIEnv* env, jclass clazz, jmethodID methodID,           \
-                                        const char* label, ...) {                                \
-    env = resolveEnvUnderLabel(env, label);                                                      \
-    ZOR_EBUTIL_WITH_VA_LIST(Type, label,                                                         \
-                            invoke<&JNINativeInterface_::CallStatic##Name##MethodV>(             \
-                                env, clazz, methodID, args, "CallStatic" #Name "MethodV"))       \
+// The A, V and plain forms of one primitive result type, for instance methods
+// (Prefix Call, Target jobject) or static ones (CallStatic, jclass). The labels
+// of the A and V forms take no part in the call.
+#define ZOR_EBUTIL_DEFINE_FORMS(Prefix, Name, Type, Target)                                    \
+  Type cJBJNI::Prefix##Name##MethodA(JNIEnv* env, Target target, jmethodID methodID,           \
+                                     const char*, jvalue* args) {                              \
+    return invoke<&JNINativeInterface_::Prefix##Name##MethodA>(env, target, methodID, args,    \
+                                                               #Prefix #Name "MethodA");       \
+  }                                                                                            \
+  Type cJBJNI::Prefix##Name##MethodV(JNIEnv* env, Target target, jmethodID methodID,           \
+                                     const char*, va_list args) {                              \
+    return invoke<&JNINativeInterface_::Prefix##Name##MethodV>(env, target, methodID, args,    \
+                                                               #Prefix #Name "MethodV");       \
+  }                                                                                            \
+  Type cJBJNI::Prefix##Name##Method(JNIEnv* env, Target target, jmethodID methodID,            \
+                                    const char* label, ...) {                                  \
+    env = resolveEnvUnderLabel(env, label);                                                    \
+    ZOR_EBUTIL_WITH_VA_LIST(Type, label,                                                       \
+                            invoke<&JNINativeInterface_::Prefix##Name##MethodV>(               \
+                                env, target, methodID, args, #Prefix #Name "MethodV"))         \
   }
+
+#define ZOR_EBUTIL_DEFINE_CALLS(Name, Type, ArrayType)    \
+  ZOR_EBUTIL_DEFINE_FORMS(Call, Name, Type, jobject)      \
+  ZOR_EBUTIL_DEFINE_FORMS(CallStatic, Name, Type, jclass)
 
 ZOR_EBUTIL_JNI_PRIMITIVES(ZOR_EBUTIL_DEFINE_CALLS)
 #undef ZOR_EBUTIL_DEFINE_CALLS
+#undef ZOR_EBUTIL_DEFINE_FORMS
 
 void cJBJNI::CallVoidMethodA(JNIEnv* env, jobject obj, jmethodID methodID, const char*,
                              jvalue* args) {

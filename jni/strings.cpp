@@ -44,12 +44,13 @@ void formLabel(char (&label)[kLabelSize], JNIEnv*, jstring, const char* name,
 }
 
 // The label of a GetStringChars buffer. The VM's UTF-16 carries no
-// terminator, so the length comes from the VM (one extra call, made only once
-// a buffer was handed out and the exception check found nothing pending) and
-// no unit past it is read. Each UTF-16 unit is rendered as modified UTF-8, on
-// its own: U+0000 as C0 80, a surrogate (paired or lone) as its own three
-// bytes, so the label is byte for byte the text GetStringUTFChars gives for the
-// same string, and is cut at the same byte.
+// terminator, so the length comes from the VM's GetStringLength (one extra
+// call, made only once a buffer was handed out and the exception check found
+// nothing pending; for a valid string it raises nothing) and no unit past it is
+// read. Each UTF-16 unit is rendered as modified UTF-8, on its own: U+0000 as
+// C0 80, a surrogate (paired or lone) as its own three bytes. So the text in
+// the label is byte for byte what GetStringUTFChars gives for the same string,
+// and the label is cut to 511 bytes as that one is.
 void formLabel(char (&label)[kLabelSize], JNIEnv* env, jstring str, const char* name,
                const jchar* chars) {
   const jsize length = functions(env).GetStringLength(env, str);

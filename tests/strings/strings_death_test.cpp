@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
 
-#include "errors/cJBLogger.h"
 #include "jni/cJBJNI.h"
+#include "missing_env_death.h"
 
 // No JVM and no default environment in this process: a wrapper that resolves
 // the environment stops with the report and the assertion, one that tests its
@@ -14,18 +13,8 @@
 
 namespace {
 
-void logToStderr() {
-  static cJBLogger logger;
-  logger.m_file = stderr;
-  logger.m_bEnabled = true;
-  logger.m_bFileOutput = true;
-  logger.m_threshold = cJBLogger::SEVERE;
-  cJBLogger::setActiveLogger(&logger);
-}
-
-std::string missingEnvironment(const std::string& name) {
-  return "^" + name + " Error: env=\\(nil\\)\n.*cJBJNI:238: Assertion `env' failed";
-}
+using zortest::logReportsToStderr;
+using zortest::missingEnvironmentOutput;
 
 struct Case {
   const char* name;
@@ -48,7 +37,7 @@ TEST(StringsWithoutEnvironmentDeathTest, NullInputsTestedFirstNeedNoEnvironment)
        [] { cJBJNI::ReleaseStringChars(nullptr, kSomeString, nullptr, "l"), std::exit(0); }},
   };
   for (const Case& c : cases) {
-    EXPECT_EXIT((logToStderr(), c.call()), testing::ExitedWithCode(0), "^$") << c.name;
+    EXPECT_EXIT((logReportsToStderr(), c.call()), testing::ExitedWithCode(0), "^$") << c.name;
   }
 }
 
@@ -66,7 +55,7 @@ TEST(StringsWithoutEnvironmentDeathTest, EverythingElseStopsUnderTheWrappersName
        [] { cJBJNI::ReleaseStringChars(nullptr, kSomeString, kSomeUnits, "l"); }},
   };
   for (const Case& c : cases) {
-    EXPECT_DEATH((logToStderr(), c.call()), missingEnvironment(c.name)) << c.name;
+    EXPECT_DEATH((logReportsToStderr(), c.call()), missingEnvironmentOutput(c.name)) << c.name;
   }
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <functional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -10,14 +9,8 @@
 #include "jni/cJBJNI.h"
 #include "jvm.h"
 #include "recording_env.h"
+#include "reference_kinds.h"
 #include "tracker_spy.h"
-
-namespace zortest {
-void PrintTo(const TrackerNote& note, std::ostream* os) {
-  static const char* const ops[] = {"Track", "Untrack", "Reset"};
-  *os << ops[note.op] << "(" << note.pointer << ", \"" << note.label << "\")";
-}
-}  // namespace zortest
 
 namespace {
 
@@ -126,46 +119,18 @@ TEST_F(StringsTest, NewStringsInEveryKindWithTheirLabels) {
       {"NewString",
        [&](JNIEnv* e, int kind) { return cJBJNI::NewString(e, asJchars(abc), 3, kind); }, ""},
   };
-  struct Kind {
-    int kind;
-    jobjectRefType type;
-    const char* conversion;  // the VM function that makes the new reference
-  };
-  const Kind kinds[] = {{cJBJNI::LOCAL_REF, JNILocalRefType, nullptr},
-                        {cJBJNI::GLOBAL_REF, JNIGlobalRefType, "NewGlobalRef"},
-                        {cJBJNI::WEAKGLOBAL_REF, JNIWeakGlobalRefType, "NewWeakGlobalRef"},
-                        {cJBJNI::STRING_REF, JNILocalRefType, nullptr},
-                        {0, JNILocalRefType, nullptr},
-                        {99, JNILocalRefType, nullptr}};
   for (const Wrapper& w : wrappers) {
-    for (const Kind& k : kinds) {
+    for (const zortest::ReferenceKind& k : zortest::referenceKinds()) {
       SCOPED_TRACE(std::string(w.vmFunction) + " kind " + std::to_string(k.kind));
       trackerNotes().clear();
       RecordingEnv rec(env);
       jstring s = w.make(rec.env(), k.kind);
-      ASSERT_NE(s, nullptr);
-      EXPECT_EQ(env->GetObjectRefType(s), k.type);
+      zortest::expectReferenceInKind(env, rec, {w.vmFunction, "ExceptionCheck", "ExceptionClear"},
+                                     s, k, w.label);
       jobject readable = env->NewLocalRef(s);
       EXPECT_EQ(units(readable), abc);
-      Names expected{w.vmFunction, "ExceptionCheck", "ExceptionClear"};
-      if (k.conversion == nullptr) {
-        EXPECT_EQ(rec.names(), expected);
-        EXPECT_EQ(stringNotes(), (Notes{{TrackerNote::Track, s, w.label}}));
-        continue;
-      }
-      expected.push_back(k.conversion);
-      expected.push_back("DeleteLocalRef");
-      ASSERT_EQ(rec.names(), expected);
-      // The VM's local reference is the one converted and then deleted.
-      const std::uintptr_t local = rec.calls()[3].args.at(0);
-      EXPECT_EQ(rec.calls()[4].args.at(0), local);
-      EXPECT_NE(num(s), local);
-      EXPECT_EQ(stringNotes(), (Notes{{TrackerNote::Track, reinterpret_cast<void*>(local), w.label},
-                                      {TrackerNote::Track, s, w.label},
-                                      {TrackerNote::Untrack, reinterpret_cast<void*>(local),
-                                       w.label}}));
       if (k.kind == cJBJNI::GLOBAL_REF) env->DeleteGlobalRef(s);
-      else env->DeleteWeakGlobalRef(s);
+      if (k.kind == cJBJNI::WEAKGLOBAL_REF) env->DeleteWeakGlobalRef(s);
     }
   }
 }
