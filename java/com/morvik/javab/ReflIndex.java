@@ -1,0 +1,681 @@
+package com.morvik.javab;
+
+import java.lang.ref.WeakReference;
+import java.lang.reflect.Constructor;
+import java.lang.reflect.Field;
+import java.lang.reflect.Method;
+import java.util.ArrayList;
+import java.util.Collections;
+import java.util.HashMap;
+import java.util.List;
+import java.util.Locale;
+import java.util.Map;
+import java.util.concurrent.ConcurrentHashMap;
+import java.util.concurrent.atomic.AtomicInteger;
+
+/**
+ * Per-class member index and the matching rules shared by {@link ReflObject} and {@link ReflClass}.
+ *
+ * <p>A class is scanned once, on the first query about it; the result is kept with the class
+ * itself (a {@link ClassValue}), so it never keeps a class or its loader alive. Nothing here
+ * initialises a class, and nothing here throws for bad input or unreadable classes: the entry
+ * points answer {@code null} or an empty array instead.
+ */
+final class ReflIndex {
+    private ReflIndex() {}
+
+    private static final AtomicInteger SCANS = new AtomicInteger();
+
+    private static final ClassValue<ClassInfo> INFO = new ClassValue<ClassInfo>() {
+        @Override
+        protected ClassInfo computeValue(Class<?> type) {
+            return ClassInfo.scan(type);
+        }
+    };
+
+    /** Number of class scans so far; a repeated query about a scanned class must not add one. */
+    static int scanCount() {
+        return SCANS.get();
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // Members and per-class tables
+
+    /** A method, constructor or field, with everything the matching needs precomputed. */
+    static final class Member {
+        final String name;
+        final Class<?> owner;
+        /** Parameter types of a method or constructor; for a field, its type alone. */
+        final Class<?>[] types;
+        final String[] typeDescs;
+        /** Return type descriptor of a method or constructor ("V"); null for a field. */
+        final String returnDesc;
+        /** What the queries answer: "(I)J" for a method or constructor, "I" for a field. */
+        final String descriptor;
+        /** Members with equal keys override or hide each other along the hierarchy. */
+        final String key;
+
+        private Member(String name, Class<?> owner, Class<?>[] types, Class<?> returnType) {
+            this.name = name;
+            this.owner = owner;
+            this.types = types;
+            this.typeDescs = new String[types.length];
+            for (int i = 0; i < types.length; i++) {
+                typeDescs[i] = descriptor(types[i]);
+            }
+            if (returnType == null) {
+                this.returnDesc = null;
+                this.descriptor = typeDescs[0];
+                this.key = name;
+            } else {
+                StringBuilder params = new StringBuilder("(");
+                for (String d : typeDescs) {
+                    params.append(d);
+                }
+                params.append(')');
+                this.returnDesc = descriptor(returnType);
+                this.descriptor = params + returnDesc;
+                this.key = name + params;
+            }
+        }
+
+        static Member of(Method m) {
+            return new Member(m.getName(), m.getDeclaringClass(), m.getParameterTypes(), m.getReturnType());
+        }
+
+        static Member of(Constructor<?> c) {
+            return new Member("<init>", c.getDeclaringClass(), c.getParameterTypes(), void.class);
+        }
+
+        static Member of(Field f) {
+            return new Member(f.getName(), f.getDeclaringClass(), new Class<?>[] {f.getType()}, null);
+        }
+    }
+
+    static final Member[] NONE = new Member[0];
+
+    /** Members looked up by exact name and by case-folded name. */
+    static final class MemberTable {
+        private final Map<String, Member[]> byName;
+        private final Map<String, Member[]> byFoldedName;
+
+        MemberTable(List<Member> members) {
+            byName = group(members, false);
+            byFoldedName = group(members, true);
+        }
+
+        Member[] named(String name, boolean exactCase) {
+            Member[] found = exactCase ? byName.get(name) : byFoldedName.get(fold(name));
+            return found == null ? NONE : found;
+        }
+
+        private static Map<String, Member[]> group(List<Member> members, boolean folded) {
+            Map<String, List<Member>> lists = new HashMap<String, List<Member>>();
+            for (Member m : members) {
+                String k = folded ? fold(m.name) : m.name;
+                List<Member> list = lists.get(k);
+                if (list == null) {
+                    list = new ArrayList<Member>(1);
+                    lists.put(k, list);
+                }
+                list.add(m);
+            }
+            Map<String, Member[]> result = new HashMap<String, Member[]>(lists.size() * 2);
+            for (Map.Entry<String, List<Member>> e : lists.entrySet()) {
+                result.put(e.getKey(), e.getValue().toArray(NONE));
+            }
+            return result;
+        }
+    }
+
+    static String fold(String name) {
+        return name.toLowerCase(Locale.ROOT);
+    }
+
+    /** What one class declares and inherits. A null table means it could not be read. */
+    static final class ClassInfo {
+        final Class<?> type;
+        /** Declared and inherited members in hierarchy order, for the subclasses' scans. */
+        final List<Member> allMethodList;
+        final List<Member> allFieldList;
+        final MemberTable ownMethods;
+        final MemberTable allMethods;
+        final MemberTable ownFields;
+        final MemberTable allFields;
+        final Member[] constructors;
+        /** Query types resolved to classes; weak, so that the cache keeps no class alive. */
+        private final ConcurrentHashMap<String, WeakReference<Class<?>>> resolved =
+                new ConcurrentHashMap<String, WeakReference<Class<?>>>();
+
+        private ClassInfo(Class<?> type, List<Member> ownMethods, List<Member> allMethods,
+                List<Member> ownFields, List<Member> allFields, Member[] constructors) {
+            this.type = type;
+            this.allMethodList = allMethods;
+            this.allFieldList = allFields;
+            this.ownMethods = table(ownMethods);
+            this.allMethods = table(allMethods);
+            this.ownFields = table(ownFields);
+            this.allFields = table(allFields);
+            this.constructors = constructors;
+        }
+
+        private static MemberTable table(List<Member> members) {
+            return members == null ? null : new MemberTable(members);
+        }
+
+        static ClassInfo scan(Class<?> type) {
+            SCANS.incrementAndGet();
+            try {
+                List<Member> ownMethods = declaredMethods(type);
+                List<Member> ownFields = declaredFields(type);
+                List<ClassInfo> supers = new ArrayList<ClassInfo>();
+                Class<?> superclass = type.getSuperclass();
+                if (superclass != null) {
+                    supers.add(INFO.get(superclass));
+                }
+                for (Class<?> itf : type.getInterfaces()) {
+                    supers.add(INFO.get(itf));
+                }
+                List<Member> allMethods = ownMethods;
+                List<Member> allFields = ownFields;
+                for (ClassInfo s : supers) {
+                    allMethods = inherit(allMethods, s.allMethodList);
+                    allFields = inherit(allFields, s.allFieldList);
+                }
+                return new ClassInfo(type, ownMethods, allMethods, ownFields, allFields,
+                        declaredConstructors(type));
+            } catch (RuntimeException e) {
+                return new ClassInfo(type, null, null, null, null, null);
+            } catch (LinkageError e) {
+                return new ClassInfo(type, null, null, null, null, null);
+            }
+        }
+
+        /** The class of a query type descriptor, or null if no loader in reach knows it. */
+        Class<?> resolve(String desc) {
+            WeakReference<Class<?>> ref = resolved.get(desc);
+            Class<?> c = ref == null ? null : ref.get();
+            if (c == null) {
+                String name = desc.charAt(0) == '['
+                        ? desc.replace('/', '.')
+                        : desc.substring(1, desc.length() - 1).replace('/', '.');
+                c = findClass(name, type);
+                // Misses are not remembered: a loader may learn the class later.
+                if (c != null) {
+                    resolved.put(desc, new WeakReference<Class<?>>(c));
+                }
+            }
+            return c;
+        }
+    }
+
+    /** Declared methods, without the compiler's bridge methods; null if they cannot be read. */
+    private static List<Member> declaredMethods(Class<?> type) {
+        try {
+            List<Member> list = new ArrayList<Member>();
+            for (Method m : type.getDeclaredMethods()) {
+                // A bridge duplicates a real method's name and parameters with an older return type.
+                if (!m.isBridge()) {
+                    list.add(Member.of(m));
+                }
+            }
+            return list;
+        } catch (RuntimeException e) {
+            return null;
+        } catch (LinkageError e) {
+            return null;
+        }
+    }
+
+    private static List<Member> declaredFields(Class<?> type) {
+        try {
+            List<Member> list = new ArrayList<Member>();
+            for (Field f : type.getDeclaredFields()) {
+                list.add(Member.of(f));
+            }
+            return list;
+        } catch (RuntimeException e) {
+            return null;
+        } catch (LinkageError e) {
+            return null;
+        }
+    }
+
+    private static Member[] declaredConstructors(Class<?> type) {
+        try {
+            Constructor<?>[] ctors = type.getDeclaredConstructors();
+            Member[] members = new Member[ctors.length];
+            for (int i = 0; i < ctors.length; i++) {
+                members[i] = Member.of(ctors[i]);
+            }
+            return members;
+        } catch (RuntimeException e) {
+            return null;
+        } catch (LinkageError e) {
+            return null;
+        }
+    }
+
+    /**
+     * Adds a supertype's members to a class's list; a member whose key is taken already is
+     * overridden or hidden and left out. Superclass members come before interface members, so a
+     * class's method always beats an interface's; between two interfaces the more derived wins.
+     * Null (unreadable) on either side gives null.
+     */
+    private static List<Member> inherit(List<Member> members, List<Member> inherited) {
+        if (members == null || inherited == null) {
+            return null;
+        }
+        Map<String, Integer> at = new HashMap<String, Integer>(members.size() * 2);
+        List<Member> result = new ArrayList<Member>(members.size() + inherited.size());
+        for (Member m : members) {
+            at.put(m.key, result.size());
+            result.add(m);
+        }
+        for (Member m : inherited) {
+            Integer i = at.get(m.key);
+            if (i == null) {
+                at.put(m.key, result.size());
+                result.add(m);
+            } else {
+                Class<?> present = result.get(i).owner;
+                if (present.isInterface() && m.owner.isInterface() && present != m.owner
+                        && present.isAssignableFrom(m.owner)) {
+                    result.set(i, m);
+                }
+            }
+        }
+        return Collections.unmodifiableList(result);
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // Entry points used by the helper classes
+
+    static Member[] methods(Class<?> type, String name, int flags) {
+        if (type == null || name == null) {
+            return NONE;
+        }
+        ClassInfo info = INFO.get(type);
+        MemberTable t = (flags & ReflObject.CHECK_SUPERCLASSES) != 0 ? info.allMethods : info.ownMethods;
+        return t == null ? NONE : t.named(name, (flags & ReflObject.METHODNAME_MATCH_EXACTCASE) != 0);
+    }
+
+    static Member[] fields(Class<?> type, String name, int flags) {
+        if (type == null || name == null) {
+            return NONE;
+        }
+        ClassInfo info = INFO.get(type);
+        MemberTable t = (flags & ReflObject.CHECK_SUPERCLASSES) != 0 ? info.allFields : info.ownFields;
+        return t == null ? NONE : t.named(name, (flags & ReflObject.METHODNAME_MATCH_EXACTCASE) != 0);
+    }
+
+    static Member[] constructors(Class<?> type) {
+        if (type == null) {
+            return NONE;
+        }
+        Member[] ctors = INFO.get(type).constructors;
+        return ctors == null ? NONE : ctors;
+    }
+
+    static ClassInfo info(Class<?> type) {
+        return INFO.get(type);
+    }
+
+    /** The one name shared by all candidates, or null for none or several. */
+    static String uniqueName(Member[] candidates) {
+        String name = null;
+        for (Member m : candidates) {
+            if (name == null) {
+                name = m.name;
+            } else if (!name.equals(m.name)) {
+                return null;
+            }
+        }
+        return name;
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // Query types and signatures
+
+    /** A parsed query: argument descriptors (slashed) and the return descriptor, if given. */
+    static final class Query {
+        final String[] args;
+        final String ret;
+
+        Query(String[] args, String ret) {
+            this.args = args;
+            this.ret = ret;
+        }
+    }
+
+    /**
+     * Parses "(ILjava/lang/String;)V"; the return type may be left out ("(I)"), and class names
+     * inside may use dots. Null for null or anything malformed.
+     */
+    static Query parseSignature(String sig) {
+        if (sig == null || sig.isEmpty() || sig.charAt(0) != '(') {
+            return null;
+        }
+        int n = sig.length();
+        List<String> args = new ArrayList<String>();
+        int i = 1;
+        while (i < n && sig.charAt(i) != ')') {
+            int end = typeEnd(sig, i);
+            if (end < 0) {
+                return null;
+            }
+            args.add(sig.substring(i, end).replace('.', '/'));
+            i = end;
+        }
+        if (i >= n) {
+            return null;
+        }
+        i++;
+        String ret = null;
+        if (i < n) {
+            int end = sig.charAt(i) == 'V' ? i + 1 : typeEnd(sig, i);
+            if (end != n) {
+                return null;
+            }
+            ret = sig.substring(i).replace('.', '/');
+        }
+        return new Query(args.toArray(new String[0]), ret);
+    }
+
+    /**
+     * Parses one field type: a descriptor ("I", "[[D", "Ljava/lang/String;", dots allowed) or a
+     * plain class name ("java.lang.String", "java/util/Map$Entry"). A single primitive letter is
+     * always the primitive type, and "V" is no field type. Null for null or anything malformed.
+     */
+    static Query parseType(String type) {
+        if (type == null || type.isEmpty() || type.equals("V")) {
+            return null;
+        }
+        String desc;
+        if (typeEnd(type, 0) == type.length()) {
+            desc = type.replace('.', '/');
+        } else if (isClassName(type, 0, type.length())) {
+            desc = "L" + type.replace('.', '/') + ";";
+        } else {
+            return null;
+        }
+        return new Query(new String[] {desc}, null);
+    }
+
+    /**
+     * A class name as {@link Class#forName(String, boolean, ClassLoader)} wants it, from a
+     * dotted or slashed name, an "Lname;" descriptor or an array descriptor ("[I",
+     * "[Ljava/lang/String;"). Null for null or anything malformed.
+     */
+    static String binaryName(String name) {
+        if (name == null || name.isEmpty()) {
+            return null;
+        }
+        int n = name.length();
+        if (name.charAt(0) == '[') {
+            return typeEnd(name, 0) == n ? name.replace('/', '.') : null;
+        }
+        if (name.charAt(0) == 'L' && name.charAt(n - 1) == ';') {
+            return typeEnd(name, 0) == n ? name.substring(1, n - 1).replace('/', '.') : null;
+        }
+        return isClassName(name, 0, n) ? name.replace('/', '.') : null;
+    }
+
+    /** Index just past the field descriptor that starts at i, or -1 if there is none. */
+    private static int typeEnd(String s, int i) {
+        int n = s.length();
+        while (i < n && s.charAt(i) == '[') {
+            i++;
+        }
+        if (i >= n) {
+            return -1;
+        }
+        char c = s.charAt(i);
+        if ("ZBCSIJFD".indexOf(c) >= 0) {
+            return i + 1;
+        }
+        if (c == 'L') {
+            int semi = s.indexOf(';', i);
+            return semi > 0 && isClassName(s, i + 1, semi) ? semi + 1 : -1;
+        }
+        return -1;
+    }
+
+    /** Whether s[from, to) is a non-empty class name of non-empty parts separated by '.' or '/'. */
+    private static boolean isClassName(String s, int from, int to) {
+        if (from >= to) {
+            return false;
+        }
+        boolean partStart = true;
+        for (int i = from; i < to; i++) {
+            char c = s.charAt(i);
+            if (c == '.' || c == '/') {
+                if (partStart) {
+                    return false;
+                }
+                partStart = true;
+            } else if (c == ';' || c == '[' || c == '(' || c == ')' || c == '<' || c == '>') {
+                return false;
+            } else {
+                partStart = false;
+            }
+        }
+        return !partStart;
+    }
+
+    /** JNI descriptor of a class: "I", "V", "[[D", "Ljava/lang/String;". */
+    static String descriptor(Class<?> c) {
+        if (c.isPrimitive()) {
+            return String.valueOf(primitiveLetter(c));
+        }
+        if (c.isArray()) {
+            return c.getName().replace('.', '/');
+        }
+        return "L" + c.getName().replace('.', '/') + ";";
+    }
+
+    private static char primitiveLetter(Class<?> c) {
+        if (c == int.class) return 'I';
+        if (c == long.class) return 'J';
+        if (c == double.class) return 'D';
+        if (c == float.class) return 'F';
+        if (c == boolean.class) return 'Z';
+        if (c == byte.class) return 'B';
+        if (c == char.class) return 'C';
+        if (c == short.class) return 'S';
+        return 'V';
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // Matching and selection
+
+    /** Widening primitive conversions, JLS 5.1.2, between descriptor letters. */
+    private static boolean primitiveWidens(char from, char to) {
+        switch (from) {
+            case 'B': return "SIJFD".indexOf(to) >= 0;
+            case 'S':
+            case 'C': return "IJFD".indexOf(to) >= 0;
+            case 'I': return "JFD".indexOf(to) >= 0;
+            case 'J': return "FD".indexOf(to) >= 0;
+            case 'F': return to == 'D';
+            default: return false;
+        }
+    }
+
+    /** Whether a value of query type q may be passed as (or stored in) the member's i-th type. */
+    private static boolean accepts(Member m, int i, String q, boolean promote, ClassInfo context) {
+        String target = m.typeDescs[i];
+        if (q.equals(target)) {
+            return true;
+        }
+        if (!promote) {
+            return false;
+        }
+        Class<?> p = m.types[i];
+        if (p.isPrimitive()) {
+            return q.length() == 1 && primitiveWidens(q.charAt(0), target.charAt(0));
+        }
+        if (q.length() == 1) {
+            return false; // no boxing
+        }
+        if (p == Object.class) {
+            return true;
+        }
+        Class<?> qc = context.resolve(q);
+        return qc != null && p.isAssignableFrom(qc);
+    }
+
+    private static boolean returnMatches(Member m, Query q, int flags) {
+        return q.ret == null || (flags & ReflObject.RETURNTYPE_NOCHECK) != 0 || q.ret.equals(m.returnDesc);
+    }
+
+    private static boolean matches(Member m, Query q, int flags, boolean promote, ClassInfo context) {
+        if (m.types.length != q.args.length || !returnMatches(m, q, flags)) {
+            return false;
+        }
+        for (int i = 0; i < q.args.length; i++) {
+            if (!accepts(m, i, q.args[i], promote, context)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    /** Number of candidates that match q under the flags; without a query, all of them. */
+    static int count(Member[] candidates, Query q, int flags, ClassInfo context) {
+        if (q == null) {
+            return candidates.length;
+        }
+        boolean promote = (flags & ReflObject.DATA_PROMOTION_MATCH) != 0;
+        int n = 0;
+        for (Member m : candidates) {
+            if (matches(m, q, flags, promote, context)) {
+                n++;
+            }
+        }
+        return n;
+    }
+
+    /**
+     * The one member that q selects: without a query the only candidate; else the only exact
+     * match; else, with promotion, the most specific of the matches (JLS 15.12.2.5). Null if
+     * nothing matches or there is no single winner.
+     */
+    static Member select(Member[] candidates, Query q, int flags, ClassInfo context) {
+        if (q == null) {
+            return candidates.length == 1 ? candidates[0] : null;
+        }
+        List<Member> exact = new ArrayList<Member>(2);
+        for (Member m : candidates) {
+            if (matches(m, q, flags, false, context)) {
+                exact.add(m);
+            }
+        }
+        if (!exact.isEmpty() || (flags & ReflObject.DATA_PROMOTION_MATCH) == 0) {
+            return exact.size() == 1 ? exact.get(0) : null;
+        }
+        List<Member> applicable = new ArrayList<Member>();
+        for (Member m : candidates) {
+            if (matches(m, q, flags, true, context)) {
+                applicable.add(m);
+            }
+        }
+        return mostSpecific(applicable);
+    }
+
+    private static Member mostSpecific(List<Member> members) {
+        for (Member m : members) {
+            boolean best = true;
+            for (Member other : members) {
+                if (other != m && (!atLeastAsSpecific(m, other) || atLeastAsSpecific(other, m))) {
+                    best = false;
+                    break;
+                }
+            }
+            if (best) {
+                return m;
+            }
+        }
+        return null;
+    }
+
+    /** Whether every type of a widens to the matching type of b. */
+    private static boolean atLeastAsSpecific(Member a, Member b) {
+        for (int i = 0; i < a.types.length; i++) {
+            Class<?> from = a.types[i];
+            Class<?> to = b.types[i];
+            if (from == to) {
+                continue;
+            }
+            boolean ok = from.isPrimitive() || to.isPrimitive()
+                    ? from.isPrimitive() && to.isPrimitive()
+                            && primitiveWidens(a.typeDescs[i].charAt(0), b.typeDescs[i].charAt(0))
+                    : to.isAssignableFrom(from);
+            if (!ok) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // Class lookup by name
+
+    /**
+     * Finds a class without initialising it: through the context class's loader first (if
+     * given), then the thread's context loader, this library's loader and the system loader.
+     */
+    static Class<?> findClass(String binaryName, Class<?> context) {
+        if (binaryName == null) {
+            return null;
+        }
+        List<ClassLoader> tried = new ArrayList<ClassLoader>(4);
+        if (context != null) {
+            ClassLoader own = context.getClassLoader();
+            Class<?> c = load(binaryName, own, tried);
+            if (c != null) {
+                return c;
+            }
+        }
+        ClassLoader contextLoader = null;
+        try {
+            contextLoader = Thread.currentThread().getContextClassLoader();
+        } catch (SecurityException e) {
+            // not allowed to ask: go on with the others
+        }
+        if (contextLoader != null) {
+            Class<?> c = load(binaryName, contextLoader, tried);
+            if (c != null) {
+                return c;
+            }
+        }
+        Class<?> c = load(binaryName, ReflIndex.class.getClassLoader(), tried);
+        if (c != null) {
+            return c;
+        }
+        try {
+            return load(binaryName, ClassLoader.getSystemClassLoader(), tried);
+        } catch (SecurityException e) {
+            return null;
+        } catch (IllegalStateException e) {
+            return null;
+        }
+    }
+
+    /** One lookup; a null loader is the bootstrap loader. Each loader is asked only once. */
+    private static Class<?> load(String name, ClassLoader loader, List<ClassLoader> tried) {
+        if (tried.contains(loader)) {
+            return null;
+        }
+        tried.add(loader);
+        try {
+            return Class.forName(name, false, loader);
+        } catch (ClassNotFoundException e) {
+            return null;
+        } catch (LinkageError e) {
+            return null;
+        } catch (RuntimeException e) {
+            return null;
+        }
+    }
+}

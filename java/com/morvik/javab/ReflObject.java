@@ -1,0 +1,301 @@
+package com.morvik.javab;
+
+import com.morvik.javab.ReflIndex.Member;
+import com.morvik.javab.ReflIndex.Query;
+
+/**
+ * Reflection queries about classes, their methods and fields, and about objects, for native code
+ * that calls them through JNI.
+ *
+ * <p><b>Flags</b> (the last argument of the member queries) are a bitwise or of
+ * {@link #CHECK_SUPERCLASSES}, {@link #METHODNAME_MATCH_EXACTCASE}, {@link #DATA_PROMOTION_MATCH}
+ * and {@link #RETURNTYPE_NOCHECK}; the zero-valued names stand for the absence of a bit. Other
+ * bits are ignored.
+ * <ul>
+ * <li>Names match case-insensitively (as by {@code toLowerCase(Locale.ROOT)}) unless
+ *     {@code METHODNAME_MATCH_EXACTCASE} is set.</li>
+ * <li>Without {@code CHECK_SUPERCLASSES} only the members the class itself declares count. With it,
+ *     every member declared in the class or in any superclass or superinterface counts, whatever
+ *     its access (private, package, protected, public) and whether static or not. A method that
+ *     another one with the same name and parameter types overrides or hides counts once, as the
+ *     one declared nearest to the class (a class's method before an interface's; between two
+ *     interfaces the more derived). A field hides every field of the same name in the supertypes.
+ *     Interfaces do not inherit the members of {@code java.lang.Object}. Compiler bridge methods
+ *     are never counted.</li>
+ * <li>Signatures are JNI method descriptors, "(ILjava/lang/String;)V". The return type may be
+ *     left out, "(I)", and is then not checked. A given return type must match exactly unless
+ *     {@code RETURNTYPE_NOCHECK} is set, in which case it is ignored (but must still be well
+ *     formed). Class names inside a signature may be dotted: "(Ljava.lang.String;)V".</li>
+ * <li>Field types are JNI field descriptors ("I", "[[D", "Ljava/lang/String;") or plain class names
+ *     ("java.lang.String", "java/util/Map$Entry"). A single primitive letter always means the
+ *     primitive type; "V" is no field type.</li>
+ * <li>Without {@code DATA_PROMOTION_MATCH} argument and field types must be equal. With it, a
+ *     query type also matches a member type it converts to by widening: primitive widening
+ *     (JLS 5.1.2: byte to short, int, long, float, double; char to int; ...) or reference widening
+ *     (a subclass or implementing class for its supertype, any reference or array for Object,
+ *     arrays for Cloneable and Serializable, array covariance). There is no boxing. For a field the
+ *     query type is the type of a value to be stored in it. A reference type that no loader in
+ *     reach knows (the class's own, the thread's context loader, this library's, the system
+ *     loader) matches only itself and Object.</li>
+ * <li>Selection of one member: without a signature or type, the name must select exactly one
+ *     member. With one, an exact match wins; if there are several exact matches there is no
+ *     answer; otherwise, with promotion, the most specific of the matches wins as in Java's
+ *     overload resolution (JLS 15.12.2.5). A tie gives no answer, never an arbitrary pick.</li>
+ * </ul>
+ *
+ * <p><b>Answers.</b> Signatures and types are JNI descriptors as {@code javap -s} prints them
+ * ("(I)Ljava/lang/String;", "I", "[[D", "Ljava/util/Map$Entry;", "V" for a void return). Member
+ * names are answered as declared. No method throws: null arguments, unknown classes, malformed
+ * signatures or types and classes whose members cannot be read give no answer (null or 0). Only
+ * virtual machine errors such as {@link OutOfMemoryError} pass through. No query initialises a
+ * class.
+ *
+ * <p>A class is scanned on the first query about it; later queries use the stored result.
+ */
+public final class ReflObject {
+    private ReflObject() {}
+
+    /** Look in the class itself only (no bit). */
+    public static final int CHECK_NOSUPERCLASSES = 0;
+    /** Look in the superclasses and superinterfaces as well. */
+    public static final int CHECK_SUPERCLASSES = 1;
+    /** Match names case-insensitively (no bit). */
+    public static final int METHODNAME_MATCH_LOOSE = 0;
+    /** Match names with exact case. */
+    public static final int METHODNAME_MATCH_EXACTCASE = 2;
+    /** Argument and field types must match exactly (no bit). */
+    public static final int DATA_NOPROMOTION_MATCH = 0;
+    /** Argument and field types may match by widening conversion. */
+    public static final int DATA_PROMOTION_MATCH = 4;
+    /** Check a return type given in the signature (no bit). */
+    public static final int RETURNTYPE_CHECK = 0;
+    /** Ignore a return type given in the signature. */
+    public static final int RETURNTYPE_NOCHECK = 8;
+
+    /**
+     * Full descriptor of the one method selected by name and signature.
+     *
+     * @param type the class to look in
+     * @param name the method name
+     * @param signature a JNI method descriptor, possibly without return type; null to select by
+     *     name alone
+     * @param flags matching flags
+     * @return the method's descriptor, e.g. "(I)Ljava/lang/String;"; null if no single method is
+     *     selected or the signature is malformed
+     */
+    public static String getSignatureByNameAndSig(Class<?> type, String name, String signature, int flags) {
+        Member m = selectMethod(type, name, signature, flags);
+        return m == null ? null : m.descriptor;
+    }
+
+    /**
+     * Return type of the one method selected by name and signature.
+     *
+     * @param type the class to look in
+     * @param name the method name
+     * @param signature a JNI method descriptor, possibly without return type; null to select by
+     *     name alone
+     * @param flags matching flags
+     * @return the return type's descriptor ("I", "Ljava/lang/String;", "V"); null if no single
+     *     method is selected or the signature is malformed
+     */
+    public static String getMethodRTNameByNameAndSig(Class<?> type, String name, String signature, int flags) {
+        Member m = selectMethod(type, name, signature, flags);
+        return m == null ? null : m.returnDesc;
+    }
+
+    /**
+     * Number of methods with a matching name; each overload counts, an override counts once.
+     *
+     * @param type the class to look in
+     * @param name the method name
+     * @param flags matching flags ({@code RETURNTYPE_*} and {@code DATA_*} have no effect here)
+     * @return the number of methods, 0 for none or null arguments
+     */
+    public static int doesClassHaveMethod(Class<?> type, String name, int flags) {
+        return ReflIndex.methods(type, name, flags).length;
+    }
+
+    /**
+     * Number of methods that match name and signature.
+     *
+     * @param type the class to look in
+     * @param name the method name
+     * @param signature a JNI method descriptor, possibly without return type; required
+     * @param flags matching flags
+     * @return the number of matching methods (exact ones and, with promotion, those reached by
+     *     widening), 0 for none, a null or malformed signature, or null arguments
+     */
+    public static int doesClassHaveMethodAndSig(Class<?> type, String name, String signature, int flags) {
+        Query q = ReflIndex.parseSignature(signature);
+        if (q == null || type == null) {
+            return 0;
+        }
+        return ReflIndex.count(ReflIndex.methods(type, name, flags), q, flags, ReflIndex.info(type));
+    }
+
+    /**
+     * The one method name that matches the given name, useful with loose case ("tostring" gives
+     * "toString"). Overloads of a name are one name.
+     *
+     * @param type the class to look in
+     * @param name the name to match
+     * @param flags matching flags ({@code CHECK_SUPERCLASSES} and {@code METHODNAME_MATCH_EXACTCASE}
+     *     apply)
+     * @return the method's name as declared; null if none or two different names match
+     */
+    public static String getMethodNameUniqueMatch(Class<?> type, String name, int flags) {
+        return ReflIndex.uniqueName(ReflIndex.methods(type, name, flags));
+    }
+
+    /**
+     * Number of fields with a matching name (a hidden field does not count).
+     *
+     * @param type the class to look in
+     * @param name the field name
+     * @param flags matching flags ({@code CHECK_SUPERCLASSES} and {@code METHODNAME_MATCH_EXACTCASE}
+     *     apply)
+     * @return the number of fields, 0 for none or null arguments
+     */
+    public static int doesClassHaveField(Class<?> type, String name, int flags) {
+        return ReflIndex.fields(type, name, flags).length;
+    }
+
+    /**
+     * Number of fields that match name and type.
+     *
+     * @param type the class to look in
+     * @param name the field name
+     * @param fieldType a field descriptor or class name; required
+     * @param flags matching flags; with promotion a field matches if a value of {@code fieldType}
+     *     can be stored in it by widening
+     * @return the number of matching fields, 0 for none, a null or malformed type, or null arguments
+     */
+    public static int doesClassHaveFieldWithType(Class<?> type, String name, String fieldType, int flags) {
+        Query q = ReflIndex.parseType(fieldType);
+        if (q == null || type == null) {
+            return 0;
+        }
+        return ReflIndex.count(ReflIndex.fields(type, name, flags), q, flags, ReflIndex.info(type));
+    }
+
+    /**
+     * Type of the one field that the name selects.
+     *
+     * @param type the class to look in
+     * @param name the field name
+     * @param flags matching flags ({@code CHECK_SUPERCLASSES} and {@code METHODNAME_MATCH_EXACTCASE}
+     *     apply)
+     * @return the field's descriptor ("I", "[[D", "Ljava/lang/String;"); null if no field or
+     *     several fields match
+     */
+    public static String getTypeByFieldName(Class<?> type, String name, int flags) {
+        Member m = ReflIndex.select(ReflIndex.fields(type, name, flags), null, flags, null);
+        return m == null ? null : m.descriptor;
+    }
+
+    /**
+     * Type of the one field selected by name and type.
+     *
+     * @param type the class to look in
+     * @param name the field name
+     * @param fieldType a field descriptor or class name; required
+     * @param flags matching flags; with promotion a field matches if a value of {@code fieldType}
+     *     can be stored in it by widening, and the most specific such field wins
+     * @return the field's descriptor; null if no single field is selected, or the type is null or
+     *     malformed
+     */
+    public static String getTypeByFieldNameAndType(Class<?> type, String name, String fieldType, int flags) {
+        Query q = ReflIndex.parseType(fieldType);
+        if (q == null || type == null) {
+            return null;
+        }
+        Member m = ReflIndex.select(ReflIndex.fields(type, name, flags), q, flags, ReflIndex.info(type));
+        return m == null ? null : m.descriptor;
+    }
+
+    /**
+     * The one field name that matches the given name, useful with loose case ("Count" gives
+     * "count" unless another case variant such as "COUNT" exists too).
+     *
+     * @param type the class to look in
+     * @param name the name to match
+     * @param flags matching flags ({@code CHECK_SUPERCLASSES} and {@code METHODNAME_MATCH_EXACTCASE}
+     *     apply)
+     * @return the field's name as declared; null if none or two different names match
+     */
+    public static String getFieldNameUniqueMatch(Class<?> type, String name, int flags) {
+        return ReflIndex.uniqueName(ReflIndex.fields(type, name, flags));
+    }
+
+    /**
+     * Whether a class of that name can be found, without initialising it. The name may be dotted
+     * or slashed ("java.lang.String", "java/lang/String", "java.util.Map$Entry"), an "Lname;"
+     * descriptor, or an array descriptor ("[I", "[Ljava/lang/String;"). A bare primitive letter
+     * ("I") names a class "I", not the primitive type. The class is looked for through the thread's
+     * context class loader, then this library's loader, then the system class loader.
+     *
+     * @param className the class name
+     * @return 1 if found (also when its static initialiser would fail), 0 otherwise
+     */
+    public static int doesClassExist(String className) {
+        return ReflIndex.findClass(ReflIndex.binaryName(className), null) != null ? 1 : 0;
+    }
+
+    /**
+     * Whether the object is an array.
+     *
+     * @param o any object
+     * @return 1 for an array, 0 otherwise and for null
+     */
+    public static int isObjectAnArray(Object o) {
+        return o != null && o.getClass().isArray() ? 1 : 0;
+    }
+
+    /**
+     * Number of array dimensions of the object's class.
+     *
+     * @param o any object
+     * @return 2 for an {@code int[][]} or {@code String[][]}, 0 for a non-array or null
+     */
+    public static int getObjectArrayDepth(Object o) {
+        int depth = 0;
+        for (Class<?> c = o == null ? null : o.getClass(); c != null && c.isArray(); c = c.getComponentType()) {
+            depth++;
+        }
+        return depth;
+    }
+
+    /**
+     * The primitive element type of an array of primitives, of any depth.
+     *
+     * @param o any object
+     * @return the innermost component type's descriptor letter ("I" for {@code int[]} and
+     *     {@code int[][]}, "Z" for {@code boolean[]}); null for arrays of references, non-arrays
+     *     and null
+     */
+    public static String isObjectPrimitiveArray(Object o) {
+        if (o == null || !o.getClass().isArray()) {
+            return null;
+        }
+        Class<?> c = o.getClass();
+        while (c.isArray()) {
+            c = c.getComponentType();
+        }
+        return c.isPrimitive() ? ReflIndex.descriptor(c) : null;
+    }
+
+    private static Member selectMethod(Class<?> type, String name, String signature, int flags) {
+        Query q = null;
+        if (signature != null) {
+            q = ReflIndex.parseSignature(signature);
+            if (q == null) {
+                return null;
+            }
+        }
+        if (type == null) {
+            return null;
+        }
+        return ReflIndex.select(ReflIndex.methods(type, name, flags), q, flags, ReflIndex.info(type));
+    }
+}
