@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -76,12 +77,14 @@ public:
 
   bool readRegistryValue(const char* key, const char* subkey, const char* name, char* buffer,
                          int size) const override {
+    char path[512];
+    const int n = subkey != nullptr ? std::snprintf(path, sizeof path, "%s\\%s", key, subkey)
+                                    : std::snprintf(path, sizeof path, "%s", key);
+    if (n < 0 || n >= static_cast<int>(sizeof path)) return false;
     try {
-      std::string path(key);
-      if (subkey != nullptr) path.append("\\").append(subkey);
       std::string text;
       if (!readRegistryFile(registryFilePath(), text)) return false;
-      return findRegistryFileValue(text.data(), text.size(), path.c_str(), name, buffer, size);
+      return findRegistryFileValue(text.data(), text.size(), path, name, buffer, size);
     } catch (...) {
       return false;  // out of memory: nothing can be read
     }
