@@ -1,21 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <string>
-#include <vector>
-
-#include "errors/cJBLogger.h"
 #include "jni/cJBJNI.h"
+#include "missing_environment.h"
 
 // Without an environment of the caller's or a default one, every wrapper
 // reports itself by its own name and stops at the assertion on `env`.
 
 namespace {
 
-struct Case {
-  const char* name;
-  void (*call)();
-};
+using zortest::NamedCall;
 
 #define ZORTEST_ARRAY_CASES(Name, Type, ArrayType)                                          \
   {"Get" #Name "ArrayRegion",                                                               \
@@ -32,7 +25,7 @@ struct Case {
        [] { cJBJNI::Release##Name##ArrayElements(nullptr, nullptr, nullptr, "label"); }},   \
       {"Get" #Name "Array", [] { cJBJNI::Get##Name##Array(nullptr, nullptr, nullptr); }},
 
-const Case kCases[] = {
+const NamedCall kCases[] = {
     ZOR_EBUTIL_JNI_PRIMITIVES(ZORTEST_ARRAY_CASES)
     {"GetArrayLength", [] { cJBJNI::GetArrayLength(nullptr, nullptr); }},
     {"NewObjectArray", [] { cJBJNI::NewObjectArray(nullptr, 1, nullptr, cJBJNI::LOCAL_REF, "label"); }},
@@ -43,22 +36,9 @@ const Case kCases[] = {
 };
 #undef ZORTEST_ARRAY_CASES
 
-void logToStderr() {
-  static cJBLogger logger;
-  logger.m_file = stderr;
-  logger.m_bEnabled = true;
-  logger.m_bFileOutput = true;
-  logger.m_threshold = cJBLogger::SEVERE;
-  cJBLogger::setActiveLogger(&logger);
-}
-
 TEST(ArrayWrappersDeathTest, EachNamesItselfWhenNoEnvironmentIsAtHand) {
   EXPECT_EQ(sizeof kCases / sizeof kCases[0], 52u);
-  for (const Case& c : kCases) {
-    std::string expected =
-        std::string("(^|\n)") + c.name + " Error: env=\\(nil\\)\n.*cJBJNI:238: Assertion `env' failed";
-    EXPECT_DEATH((logToStderr(), c.call()), expected) << c.name;
-  }
+  zortest::expectEachReportsItsNameAndDies(kCases);
 }
 
 }  // namespace

@@ -19,7 +19,6 @@ namespace {
 
 using zortest::bitsOf;
 using zortest::CaptureLogger;
-using zortest::describe;
 using zortest::Fail;
 using zortest::javaBitsOf;
 using zortest::KindCase;
