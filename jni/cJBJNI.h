@@ -99,8 +99,11 @@ public:
 
   // ---- classes, members and objects ----------------------------------------
   // Copies `name` into *buffer (at least strlen(name) + 1 bytes) with every
-  // '.' turned into '/'.
+  // '.' turned into '/'; a null name leaves an empty name.
   static void createFullyQualifiedClassname(const char* name, char** buffer);
+  // Accepts dotted and slashed names. A null name, or an allocator that yields
+  // no buffer for the name's copy, is refused with cJBExceptJNIFailure
+  // "FindClass" before the VM is asked.
   static jclass FindClass(JNIEnv* env, const char* name, int kind, const char* label);
   static jmethodID GetMethodID(JNIEnv* env, jclass clazz, const char* name, const char* sig);
   static jmethodID GetStaticMethodID(JNIEnv* env, jclass clazz, const char* name, const char* sig);
@@ -111,7 +114,7 @@ public:
   static jclass GetObjectClass(JNIEnv* env, jobject obj, int kind, const char* label);
   static bool IsInstanceOf(JNIEnv* env, jobject obj, jclass clazz);
   // The named class as a local reference when `obj` is an instance of it,
-  // else null.
+  // else null. A null name is refused with cJBExceptJNIFailure "IsInstanceOf".
   static jclass IsInstanceOf(JNIEnv* env, jobject obj, const char* className);
   static void Throw(JNIEnv* env, jthrowable throwable);
   static int EnsureLocalCapacity(JNIEnv* env, int capacity);

@@ -1,1 +1,178 @@
+#include <climits>
+#include <cstring>
+
 #include "jni/detail/frame.h"
+
+using zor_ebutil_detail::Frame;
+using zor_ebutil_detail::functions;
+using zor_ebutil_detail::resolveEnv;
+using zor_ebutil_detail::throwJNIFailure;
+
+namespace {
+
+// The class-name copy that FindClass hands to the VM. It is given back
+// explicitly before the exception check; the destructor only covers a native
+// exception escaping the VM call, so that no outcome keeps the buffer.
+class TemporaryName {
+public:
+  explicit TemporaryName(char* buffer) : buffer_(buffer) {}
+  ~TemporaryName() { giveBack(); }
+  TemporaryName(const TemporaryName&) = delete;
+  TemporaryName& operator=(const TemporaryName&) = delete;
+
+  char* get() const { return buffer_; }
+  void giveBack() {
+    if (buffer_ == nullptr) return;
+    cJBJNI::freeMemory(buffer_);
+    buffer_ = nullptr;
+  }
+
+private:
+  char* buffer_;
+};
+
+// The tail shared by the wrappers that receive a new reference: the exception
+// check, the refusal of an empty result and the conversion to the caller's kind.
+jobject checkedReference(JNIEnv* env, jobject ref, int kind, const char* label,
+                         const char* name) {
+  Frame::check(env, name);
+  if (ref == nullptr) throwJNIFailure(name);
+  return Frame::convert(env, ref, kind, label, name);
+}
+
+// The method and field lookups differ only in their ID type, the two VM
+// functions, the error class that means "no such member" and the refusal of a
+// missing ID.
+template <class ID,
+          ID(JNICALL* JNINativeInterface_::*Instance)(JNIEnv*, jclass, const char*, const char*),
+          ID(JNICALL* JNINativeInterface_::*Static)(JNIEnv*, jclass, const char*, const char*),
+          void (*refuseMissing)()>
+ID lookupMember(JNIEnv* env, const char* name, int isStatic, jclass clazz, const char* member,
+                const char* sig, const char* expectedError) {
+  env = resolveEnv(env, name);
+  const auto lookup = isStatic != 0 ? Static : Instance;
+  ID id = (functions(env).*lookup)(env, clazz, member, sig);
+  // The missing-member error is accepted here: the empty ID says it all.
+  Frame::check(env, expectedError, name);
+  if (id == nullptr) refuseMissing();
+  return id;
+}
+
+[[noreturn]] void refuseMissingMethod() { throwJNIFailure("getMethodID"); }
+[[noreturn]] void refuseMissingField() {
+  throw cJBExceptJNIFailure("%s objectID=s NULL", "getFieldID");
+}
+
+}  // namespace
+
+void cJBJNI::createFullyQualifiedClassname(const char* name, char** buffer) {
+  char* out = *buffer;
+  out[0] = '\0';
+  if (name == nullptr) return;  // nothing to append: the buffer holds an empty name
+  std::strcat(out, name);
+  for (char* p = out; *p != '\0'; ++p) {
+    if (*p == '.') *p = '/';
+  }
+}
+
+jclass cJBJNI::FindClass(JNIEnv* env, const char* name, int kind, const char* label) {
+  env = resolveEnv(env, "FindClass");
+  // A null name, a name too long for the allocator's int size, or an allocator
+  // that yields nothing is refused before the VM is asked.
+  if (name == nullptr) throwJNIFailure("FindClass");
+  const size_t length = std::strlen(name);
+  if (length >= static_cast<size_t>(INT_MAX)) throwJNIFailure("FindClass");
+  TemporaryName vmName(allocateMemory(static_cast<int>(length + 1)));
+  if (vmName.get() == nullptr) throwJNIFailure("FindClass");
+  char* buffer = vmName.get();
+  createFullyQualifiedClassname(name, &buffer);
+
+  jclass clazz = functions(env).FindClass(env, vmName.get());
+  vmName.giveBack();
+  return static_cast<jclass>(checkedReference(env, clazz, kind, label, "FindClass"));
+}
+
+jmethodID cJBJNI::getMethodID(JNIEnv* env, int isStatic, jclass clazz, const char* name,
+                              const char* sig) {
+  return lookupMember<jmethodID, &JNINativeInterface_::GetMethodID,
+                      &JNINativeInterface_::GetStaticMethodID, &refuseMissingMethod>(
+      env, "getMethodID", isStatic, clazz, name, sig, "java/lang/NoSuchMethodError");
+}
+
+jmethodID cJBJNI::GetMethodID(JNIEnv* env, jclass clazz, const char* name, const char* sig) {
+  env = resolveEnv(env, "GetMethodID");
+  return getMethodID(env, 0, clazz, name, sig);
+}
+
+jmethodID cJBJNI::GetStaticMethodID(JNIEnv* env, jclass clazz, const char* name,
+                                    const char* sig) {
+  env = resolveEnv(env, "GetStaticMethodID");
+  return getMethodID(env, 1, clazz, name, sig);
+}
+
+jfieldID cJBJNI::getFieldID(JNIEnv* env, int isStatic, jclass clazz, const char* name,
+                            const char* sig) {
+  return lookupMember<jfieldID, &JNINativeInterface_::GetFieldID,
+                      &JNINativeInterface_::GetStaticFieldID, &refuseMissingField>(
+      env, "getFieldID", isStatic, clazz, name, sig, "java/lang/NoSuchFieldError");
+}
+
+jfieldID cJBJNI::GetFieldID(JNIEnv* env, jclass clazz, const char* name, const char* sig) {
+  env = resolveEnv(env, "GetFieldID");
+  return getFieldID(env, 0, clazz, name, sig);
+}
+
+jfieldID cJBJNI::GetStaticFieldID(JNIEnv* env, jclass clazz, const char* name,
+                                  const char* sig) {
+  env = resolveEnv(env, "GetStaticFieldID");
+  return getFieldID(env, 1, clazz, name, sig);
+}
+
+jobject cJBJNI::NewObjectA(JNIEnv* env, jclass clazz, jmethodID ctor, int kind,
+                           const char* label, jvalue* args) {
+  env = resolveEnv(env, "NewObjectA");
+  jobject object = functions(env).NewObjectA(env, clazz, ctor, args);
+  return checkedReference(env, object, kind, label, "NewObjectA");
+}
+
+jclass cJBJNI::GetObjectClass(JNIEnv* env, jobject obj, int kind, const char* label) {
+  env = resolveEnv(env, "GetObjectClass");
+  jclass clazz = functions(env).GetObjectClass(env, obj);
+  return static_cast<jclass>(checkedReference(env, clazz, kind, label, "GetObjectClass"));
+}
+
+bool cJBJNI::IsInstanceOf(JNIEnv* env, jobject obj, jclass clazz) {
+  env = resolveEnv(env, "IsInstanceOf");
+  return functions(env).IsInstanceOf(env, obj, clazz) == JNI_TRUE;
+}
+
+jclass cJBJNI::IsInstanceOf(JNIEnv* env, jobject obj, const char* className) {
+  env = resolveEnv(env, "IsInstanceOf");
+  if (className == nullptr) throwJNIFailure("IsInstanceOf");
+  jclass clazz = FindClass(env, className, LOCAL_REF, "IsInstanceOf");
+  env = resolveEnv(env, "IsInstanceOf");
+  if (functions(env).IsInstanceOf(env, obj, clazz) == JNI_TRUE) return clazz;
+  DeleteLocalRef(env, clazz, "IsInstanceOf");
+  return nullptr;
+}
+
+void cJBJNI::Throw(JNIEnv* env, jthrowable throwable) {
+  env = resolveEnv(env, "Throw");
+  // No exception check: the thrown exception is meant to stay pending.
+  if (functions(env).Throw(env, throwable) != 0) throwJNIFailure("Throw");
+}
+
+int cJBJNI::EnsureLocalCapacity(JNIEnv* env, int capacity) {
+  env = resolveEnv(env, "EnsureLocalCapacity");
+  int status = functions(env).EnsureLocalCapacity(env, capacity);
+  Frame::check(env, "EnsureLocalCapacity");
+  return status;
+}
+
+void cJBJNI::RegisterNative(JNIEnv* env, jclass clazz, JNINativeMethod method) {
+  env = resolveEnv(env, "RegisterNative");
+  // The VM reports a failed registration with a pending exception, which the
+  // check turns into cJBExceptJavaException; the status adds nothing.
+  functions(env).RegisterNatives(env, clazz, &method, 1);
+  Frame::check(env, "RegisterNative");
+}

@@ -1,6 +1,7 @@
 #ifndef ZORTEST_TRACKER_SPY_H
 #define ZORTEST_TRACKER_SPY_H
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,12 @@ struct TrackerNote {
 };
 
 std::vector<TrackerNote>& trackerNotes();
+
+// How GoogleTest shows a note in a failure message.
+inline void PrintTo(const TrackerNote& note, std::ostream* os) {
+  static const char* const ops[] = {"Track", "Untrack", "Reset"};
+  *os << ops[note.op] << "(" << note.pointer << ", \"" << note.label << "\")";
+}
 
 }  // namespace zortest
 

@@ -1,0 +1,108 @@
+// The platform on Windows: the registry below HKEY_LOCAL_MACHINE, the
+// module file name, the multi-byte string routines of the ANSI code page, the
+// file search and the process environment.
+
+#if defined(_WIN32)
+
+#include <windows.h>
+#include <mbstring.h>
+
+#include <climits>
+#include <cstddef>
+
+#include "bridge/Common/Code/detail/platform.h"
+
+namespace zor_ebutil_detail {
+namespace {
+
+class Win32Platform final : public Platform {
+public:
+  char separator() const override { return '\\'; }
+
+  const char* installLayout(int index) const override {
+    return index == 0 ? "%sZOR%s\\bin\\%s\\" : "%sZOR%sKW\\bin\\%s\\";
+  }
+
+  int maxPath() const override { return MAX_PATH; }
+
+  bool readRegistryValue(const char* key, const char* subkey, const char* name, char* buffer,
+                         int size) const override {
+    if (size <= 0) return false;
+    HKEY opened = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, &opened) != ERROR_SUCCESS) {
+      return false;
+    }
+    HKEY valueKey = opened;
+    HKEY openedSubkey = nullptr;
+    bool ok = true;
+    if (subkey != nullptr) {
+      ok = RegOpenKeyExA(opened, subkey, 0, KEY_READ, &openedSubkey) == ERROR_SUCCESS;
+      valueKey = openedSubkey;
+    }
+    if (ok) {
+      // The value's type is not looked at; a value larger than the buffer
+      // fails with ERROR_MORE_DATA.
+      DWORD byteCount = static_cast<DWORD>(size);
+      ok = RegQueryValueExA(valueKey, name, nullptr, nullptr, reinterpret_cast<LPBYTE>(buffer),
+                            &byteCount) == ERROR_SUCCESS;
+    }
+    if (openedSubkey != nullptr) RegCloseKey(openedSubkey);
+    RegCloseKey(opened);
+    return ok;
+  }
+
+  int executablePath(char* buffer, int size) const override {
+    if (size <= 0) return 0;
+    const DWORD n = GetModuleFileNameA(nullptr, buffer, static_cast<DWORD>(size));
+    // A path that fills the buffer has been cut short.
+    if (n == 0 || n >= static_cast<DWORD>(size)) {
+      buffer[0] = '\0';
+      return 0;
+    }
+    return static_cast<int>(n);
+  }
+
+  void cutAtLastSeparator(char* path) const override {
+    // Multi-byte aware, so that a trail byte 0x5C is not taken for a backslash.
+    unsigned char* last = _mbsrchr(reinterpret_cast<unsigned char*>(path), '\\');
+    if (last != nullptr) *last = '\0';
+  }
+
+  bool fileExists(const char* path) const override {
+    WIN32_FIND_DATAA data;
+    HANDLE search = FindFirstFileA(path, &data);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    FindClose(search);
+    return true;
+  }
+
+  void copyBounded(char* dest, const char* source, int size) const override {
+    if (size <= 0) return;
+#if defined(_MSC_VER)
+#  pragma warning(push)
+#  pragma warning(disable : 4996)  // the bound is the caller's buffer size
+#endif
+    _mbsnbcpy(reinterpret_cast<unsigned char*>(dest), reinterpret_cast<const unsigned char*>(source),
+              static_cast<std::size_t>(size));
+#if defined(_MSC_VER)
+#  pragma warning(pop)
+#endif
+  }
+
+  int readEnvironment(const char* name, char* buffer, int size) const override {
+    if (size <= 0) return 0;
+    const DWORD n = GetEnvironmentVariableA(name, buffer, static_cast<DWORD>(size));
+    return n > static_cast<DWORD>(INT_MAX) ? INT_MAX : static_cast<int>(n);
+  }
+};
+
+}  // namespace
+
+const Platform& nativePlatform() {
+  static const Win32Platform platform{};
+  return platform;
+}
+
+}  // namespace zor_ebutil_detail
+
+#endif

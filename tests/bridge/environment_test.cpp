@@ -1,0 +1,181 @@
+// The environment queries: over a fake platform that behaves as
+// GetEnvironmentVariableA, and through the exported functions for real.
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+
+#include "bridge/Common/Code/EBUtils.h"
+#include "bridge/Common/Code/detail/locator.h"
+#include "fake_platform.h"
+
+namespace {
+
+using zor_ebutil_detail::g_envBuffer;
+using zor_ebutil_detail::GetEnv;
+using zor_ebutil_detail::GetEnvBridgeDebug;
+using zor_ebutil_detail::scanDecimal;
+using zortest::FakePlatform;
+
+TEST(GetEnv, NullOrEmptyNameGivesNullWithoutAPlatformCall) {
+  FakePlatform platform;
+  platform.environment[""] = "x";
+  EXPECT_EQ(GetEnv(platform, nullptr), nullptr);
+  EXPECT_EQ(GetEnv(platform, ""), nullptr);
+  EXPECT_TRUE(platform.calls.empty());
+}
+
+TEST(GetEnv, ValuesUpTo2047CharactersFitThe2048ByteBuffer) {
+  FakePlatform platform;
+  platform.environment["FITS"] = std::string(2047, 'v');
+  platform.environment["TOO_LONG"] = std::string(2048, 'w');
+  char* value = GetEnv(platform, "FITS");
+  ASSERT_EQ(value, g_envBuffer);
+  EXPECT_EQ(std::string(value), std::string(2047, 'v'));
+  EXPECT_EQ(GetEnv(platform, "TOO_LONG"), nullptr);
+}
+
+TEST(GetEnv, EveryCallReturnsTheSharedBufferWithTheLatestValue) {
+  FakePlatform platform;
+  platform.environment["A"] = "first value";
+  platform.environment["B"] = "b";
+  char* a = GetEnv(platform, "A");
+  char* b = GetEnv(platform, "B");
+  EXPECT_EQ(a, b);
+  EXPECT_STREQ(a, "b");
+}
+
+TEST(GetEnv, AnUnsetVariableIsTheEmptyStringNotAnEarlierValue) {
+  FakePlatform platform;
+  platform.environment["A"] = "earlier";
+  ASSERT_STREQ(GetEnv(platform, "A"), "earlier");
+  char* value = GetEnv(platform, "UNSET");
+  ASSERT_EQ(value, g_envBuffer);
+  EXPECT_STREQ(value, "");
+}
+
+struct DebugCase {
+  const char* value;  // nullptr: not set
+  int expected;
+};
+
+void PrintTo(const DebugCase& c, std::ostream* os) {
+  *os << (c.value == nullptr ? "<not set>" : "\"" + std::string(c.value) + "\"");
+}
+
+class BridgeDebug : public ::testing::TestWithParam<DebugCase> {};
+
+TEST_P(BridgeDebug, ReadsTheVariableAsADecimalInteger) {
+  FakePlatform platform;
+  platform.environment["OTHER"] = "77";
+  if (GetParam().value != nullptr) platform.environment["ZOR_BRIDGE_DEBUG"] = GetParam().value;
+  GetEnv(platform, "OTHER");  // leaves a number in the shared buffer
+  EXPECT_EQ(GetEnvBridgeDebug(platform), GetParam().expected);
+  EXPECT_TRUE(platform.asked("env ZOR_BRIDGE_DEBUG"));
+}
+
+const DebugCase kDebugCases[] = {
+    {"3", 3},
+    {" 12abc", 12},
+    {"-1", -1},
+    {"abc", 0},
+    {nullptr, 0},
+    {"", 0},
+    {"+8", 8},
+    {"\t\n 42", 42},
+    {"- 5", 0},
+    {"0x10", 0},
+    {"2147483647", INT_MAX},
+    {"-2147483648", INT_MIN},
+    {"2147483648", INT_MAX},
+    {"-2147483649", INT_MIN},
+    {"99999999999999999999999", INT_MAX},
+    {"-99999999999999999999999", INT_MIN},
+    {"000000000000000000000012", 12},
+};
+
+INSTANTIATE_TEST_SUITE_P(Values, BridgeDebug, ::testing::ValuesIn(kDebugCases));
+
+TEST(GetEnvBridgeDebugFake, AValueThatDoesNotFitGivesZero) {
+  FakePlatform platform;
+  platform.environment["ZOR_BRIDGE_DEBUG"] = "5" + std::string(2047, ' ');
+  EXPECT_EQ(GetEnvBridgeDebug(platform), 0);
+  platform.environment["ZOR_BRIDGE_DEBUG"] = "5" + std::string(2046, ' ');
+  EXPECT_EQ(GetEnvBridgeDebug(platform), 5);
+}
+
+TEST(ScanDecimal, StopsAtTheFirstNonDigitAndSaturates) {
+  EXPECT_EQ(scanDecimal("17 18"), 17);
+  EXPECT_EQ(scanDecimal("-0"), 0);
+  EXPECT_EQ(scanDecimal("+"), 0);
+  EXPECT_EQ(scanDecimal("21474836470"), INT_MAX);
+  EXPECT_EQ(scanDecimal("-21474836480"), INT_MIN);
+}
+
+// ---- the exported functions, with the process environment -------------------
+
+class ProcessEnvironment : public ::testing::Test {
+protected:
+  void TearDown() override {
+    unsetenv("ZOR_TEST_ENV_A");
+    unsetenv("ZOR_TEST_ENV_B");
+    unsetenv("ZOR_BRIDGE_DEBUG");
+  }
+};
+
+TEST_F(ProcessEnvironment, GetEnvReadsTheProcessEnvironment) {
+  setenv("ZOR_TEST_ENV_A", "alpha", 1);
+  setenv("ZOR_TEST_ENV_B", "beta", 1);
+  char* a = ZOR_EBUTIL_GetEnv("ZOR_TEST_ENV_A");
+  ASSERT_NE(a, nullptr);
+  EXPECT_STREQ(a, "alpha");
+  char* b = ZOR_EBUTIL_GetEnv("ZOR_TEST_ENV_B");
+  EXPECT_EQ(b, a);
+  EXPECT_STREQ(a, "beta");
+  EXPECT_EQ(ZOR_EBUTIL_GetEnv(""), nullptr);
+  EXPECT_EQ(ZOR_EBUTIL_GetEnv(nullptr), nullptr);
+}
+
+TEST_F(ProcessEnvironment, GetEnvTakes2047CharactersAndRefuses2048) {
+  setenv("ZOR_TEST_ENV_A", std::string(2047, 'x').c_str(), 1);
+  char* value = ZOR_EBUTIL_GetEnv("ZOR_TEST_ENV_A");
+  ASSERT_NE(value, nullptr);
+  EXPECT_EQ(std::string(value), std::string(2047, 'x'));
+  setenv("ZOR_TEST_ENV_A", std::string(2048, 'x').c_str(), 1);
+  EXPECT_EQ(ZOR_EBUTIL_GetEnv("ZOR_TEST_ENV_A"), nullptr);
+}
+
+TEST_F(ProcessEnvironment, UnsetAndEmptyVariablesGiveTheEmptyString) {
+  setenv("ZOR_TEST_ENV_A", "alpha", 1);
+  ASSERT_STREQ(ZOR_EBUTIL_GetEnv("ZOR_TEST_ENV_A"), "alpha");
+  char* value = ZOR_EBUTIL_GetEnv("ZOR_TEST_ENV_UNSET");
+  ASSERT_NE(value, nullptr);
+  EXPECT_STREQ(value, "");
+  setenv("ZOR_TEST_ENV_A", "alpha", 1);
+  ZOR_EBUTIL_GetEnv("ZOR_TEST_ENV_A");
+  setenv("ZOR_TEST_ENV_B", "", 1);
+  EXPECT_STREQ(ZOR_EBUTIL_GetEnv("ZOR_TEST_ENV_B"), "");
+}
+
+TEST_F(ProcessEnvironment, BridgeDebugReadsZorBridgeDebug) {
+  struct {
+    const char* value;
+    int expected;
+  } cases[] = {{"3", 3}, {" 12abc", 12}, {"-1", -1}, {"abc", 0}, {"4294967296", INT_MAX},
+               {"-4294967296", INT_MIN}};
+  for (const auto& c : cases) {
+    setenv("ZOR_BRIDGE_DEBUG", c.value, 1);
+    EXPECT_EQ(ZOR_EBUTIL_GetEnvBridgeDebug(), c.expected) << c.value;
+  }
+  setenv("ZOR_TEST_ENV_A", "9", 1);
+  ZOR_EBUTIL_GetEnv("ZOR_TEST_ENV_A");
+  unsetenv("ZOR_BRIDGE_DEBUG");
+  EXPECT_EQ(ZOR_EBUTIL_GetEnvBridgeDebug(), 0);
+  setenv("ZOR_BRIDGE_DEBUG", ("7" + std::string(2047, ' ')).c_str(), 1);
+  EXPECT_EQ(ZOR_EBUTIL_GetEnvBridgeDebug(), 0);
+}
+
+}  // namespace

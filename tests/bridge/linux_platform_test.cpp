@@ -1,0 +1,260 @@
+// The Linux platform for real: a registry file, directories and files in a
+// temporary folder, and the path of this test program.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "bridge/Common/Code/LoadZorLibrary.h"
+#include "bridge/Common/Code/detail/platform.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using zor_ebutil_detail::nativePlatform;
+
+std::string executableDir() { return fs::read_symlink("/proc/self/exe").parent_path().string(); }
+
+// Escapes `text` for a string of the registry file.
+std::string quoted(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '\\' || c == '"') out.push_back('\\');
+    out.push_back(c);
+  }
+  return out + "\"";
+}
+
+class LinuxPlatform : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "zor_bridge_XXXXXX").string();
+    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
+    root_ = pattern;
+    registry_ = root_ + "/registry.reg";
+    ASSERT_EQ(setenv("ZOR_EBUTIL_REGISTRY", registry_.c_str(), 1), 0);
+  }
+  void TearDown() override {
+    unsetenv("ZOR_EBUTIL_REGISTRY");
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+  void writeRegistry(const std::string& vybValues, const std::string& installDir = "") {
+    std::ofstream out(registry_, std::ios::binary | std::ios::trunc);
+    out << "Windows Registry Editor Version 5.00\n\n"
+        << "[HKEY_LOCAL_MACHINE\\Software\\Talvox\\VYB]\n"
+        << vybValues;
+    if (!installDir.empty()) {
+      out << "\n[HKEY_LOCAL_MACHINE\\Software\\Talvox\\ZOR\\6.4]\n"
+          << "\"InstallDir\"=" << quoted(installDir) << "\n";
+    }
+  }
+  std::string makeDir(const std::string& relative) {
+    const std::string path = root_ + "/" + relative;
+    fs::create_directories(path);
+    return path;
+  }
+  std::string makeFile(const std::string& relative) {
+    const std::string path = root_ + "/" + relative;
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path) << "x";
+    return path;
+  }
+
+  // The lookup into a 260-byte buffer marked beforehand.
+  int lookUp(const char* valueName, const char* libraryFile) {
+    std::memset(dir_, '#', sizeof dir_);
+    dir_[sizeof dir_ - 1] = '\0';
+    return ZOR_EBUTIL_GetZORBinDir(dir_, 260, valueName, libraryFile);
+  }
+  std::string dir() const { return dir_; }
+  bool dirUntouched() const { return std::string(dir_) == std::string(sizeof dir_ - 1, '#'); }
+
+  std::string root_;
+  std::string registry_;
+  char dir_[261];
+};
+
+TEST_F(LinuxPlatform, DefaultLookupIsConfirmedInTheRegistryDirectory) {
+  const std::string prod = makeDir("prod");
+  makeFile("prod/zor.dll");
+  writeRegistry("\"ZorDir\"=" + quoted(prod) + "\n");
+  EXPECT_EQ(lookUp(nullptr, nullptr), 1);
+  EXPECT_EQ(dir(), prod + "/");
+}
+
+TEST_F(LinuxPlatform, RegistryStringsTakeEscapedBackslashesAndQuotes) {
+  const std::string odd = makeDir("we\"ird\\dir");
+  makeFile("we\"ird\\dir/zor.dll");
+  writeRegistry("\"zordir\"=" + quoted(odd) + "\n");
+  EXPECT_EQ(lookUp(nullptr, nullptr), 1);
+  EXPECT_EQ(dir(), odd + "/");
+}
+
+TEST_F(LinuxPlatform, TheExecutablesDirectoryIsTheSecondSource) {
+  // This test program exists in its own directory.
+  const std::string exe = fs::read_symlink("/proc/self/exe").filename().string();
+  EXPECT_EQ(lookUp("Missing", exe.c_str()), 1);
+  EXPECT_EQ(dir(), executableDir() + "/");
+}
+
+TEST_F(LinuxPlatform, UnconfirmedDefaultLookupLeavesTheExecutablesDirectory) {
+  writeRegistry("\"ZorDir\"=" + quoted(makeDir("prod")) + "\n");
+  EXPECT_EQ(lookUp(nullptr, nullptr), 0);
+  EXPECT_EQ(dir(), executableDir());
+}
+
+TEST_F(LinuxPlatform, TheInstallationsLayoutsUseSlashes) {
+  struct {
+    const char* installDir;  // below the temporary folder
+    const char* marker;
+    const char* bin;
+  } cases[] = {
+      {"apps", "apps/ZOR64/bin/bin.x86_64/zorde.exe", "apps/ZOR64/bin/bin.x86_64/"},
+      {"apps/", "apps/ZOR64/bin/bin.x86_64/zorde.exe", "apps/ZOR64/bin/bin.x86_64/"},
+      {"kw", "kw/ZOR64KW/bin/bin.x86_64/zorde.exe", "kw/ZOR64KW/bin/bin.x86_64/"},
+  };
+  for (const auto& c : cases) {
+    makeFile(c.marker);
+    writeRegistry("", root_ + "/" + c.installDir);
+    EXPECT_EQ(lookUp("Missing", nullptr), 0);
+    EXPECT_EQ(dir(), root_ + "/" + c.bin) << c.installDir;
+  }
+}
+
+TEST_F(LinuxPlatform, TheInstallationConfirmsWithTheLibraryFile) {
+  makeFile("apps/ZOR64/bin/bin.x86_64/zorde.exe");
+  makeFile("apps/ZOR64/bin/bin.x86_64/zor.dll");
+  writeRegistry("", root_ + "/apps");
+  EXPECT_EQ(lookUp(nullptr, nullptr), 1);
+  EXPECT_EQ(dir(), root_ + "/apps/ZOR64/bin/bin.x86_64/");
+}
+
+TEST_F(LinuxPlatform, TheRegistryFileIsReadAtEveryLookup) {
+  const std::string one = makeDir("one");
+  const std::string two = makeDir("two");
+  makeFile("one/zor.dll");
+  makeFile("two/zor.dll");
+  writeRegistry("\"ZorDir\"=" + quoted(one) + "\n");
+  EXPECT_EQ(lookUp(nullptr, nullptr), 1);
+  EXPECT_EQ(dir(), one + "/");
+  writeRegistry("\"ZorDir\"=" + quoted(two) + "\n");
+  EXPECT_EQ(lookUp(nullptr, nullptr), 1);
+  EXPECT_EQ(dir(), two + "/");
+}
+
+TEST_F(LinuxPlatform, ARegistryFileThatCannotBeReadIsAnEmptyRegistry) {
+  const std::string prod = makeDir("prod");
+  const std::string value = "\"Custom\"=" + quoted(prod) + "\n";
+  const std::string valid = "Windows Registry Editor Version 5.00\n\n"
+                            "[HKEY_LOCAL_MACHINE\\Software\\Talvox\\VYB]\n" + value;
+  writeRegistry(value);
+  ASSERT_EQ(lookUp("Custom", nullptr), 0);
+  ASSERT_EQ(dir(), executableDir()) << "the valid file is read";
+
+  struct {
+    const char* what;
+    std::string path;
+  } unreadable[] = {
+      {"missing", root_ + "/absent.reg"},
+      {"a directory", makeDir("folder.reg")},
+      {"a FIFO", root_ + "/fifo.reg"},
+      {"larger than 1 MiB", root_ + "/large.reg"},
+      {"without a header", root_ + "/noheader.reg"},
+      {"unreadable", root_ + "/secret.reg"},
+  };
+  ASSERT_EQ(mkfifo(unreadable[2].path.c_str(), 0600), 0);
+  std::ofstream(unreadable[3].path) << valid << std::string(1 << 20, ';') << "\n";
+  std::ofstream(unreadable[4].path) << value;
+  std::ofstream(unreadable[5].path) << valid;
+  chmod(unreadable[5].path.c_str(), 0);
+  const bool root = geteuid() == 0;  // root reads the file all the same
+  for (const auto& u : unreadable) {
+    if (root && std::string(u.what) == "unreadable") continue;
+    setenv("ZOR_EBUTIL_REGISTRY", u.path.c_str(), 1);
+    EXPECT_EQ(lookUp("Custom", nullptr), 0) << u.what;
+    EXPECT_TRUE(dirUntouched()) << u.what << ": " << dir();
+  }
+}
+
+TEST_F(LinuxPlatform, ALibraryFileNameBeyondPathMaxIsNotFound) {
+  const std::string prod = makeDir("prod");
+  writeRegistry("\"ZorDir\"=" + quoted(prod) + "\n");
+  const std::string file(PATH_MAX, 'f');
+  EXPECT_EQ(lookUp("ZorDir", file.c_str()), 0);
+  EXPECT_EQ(dir(), executableDir());
+}
+
+// ---- the platform operations themselves ---------------------------------------
+
+TEST(LinuxPlatformOperations, ExecutablePathIsTheRealOne) {
+  char buffer[260];
+  const std::string expected = fs::read_symlink("/proc/self/exe").string();
+  ASSERT_LT(expected.size(), sizeof buffer);
+  EXPECT_EQ(nativePlatform().executablePath(buffer, sizeof buffer),
+            static_cast<int>(expected.size()));
+  EXPECT_EQ(std::string(buffer), expected);
+  // A path that does not fit is not had at all, rather than cut.
+  char small[8];
+  EXPECT_EQ(nativePlatform().executablePath(small, sizeof small), 0);
+  EXPECT_STREQ(small, "");
+  const int exact = static_cast<int>(expected.size());
+  std::string fits(expected.size() + 1, '#');
+  EXPECT_EQ(nativePlatform().executablePath(&fits[0], exact + 1), exact);
+  EXPECT_EQ(nativePlatform().executablePath(&fits[0], exact), 0);
+}
+
+TEST(LinuxPlatformOperations, PathsAreCutAtTheLastSlash) {
+  char path[] = "/usr/lib/jvm/bin/java";
+  nativePlatform().cutAtLastSeparator(path);
+  EXPECT_STREQ(path, "/usr/lib/jvm/bin");
+  char whole[] = "C:\\App\\run.exe";
+  nativePlatform().cutAtLastSeparator(whole);
+  EXPECT_STREQ(whole, "C:\\App\\run.exe");
+}
+
+TEST(LinuxPlatformOperations, FileProbe) {
+  EXPECT_TRUE(nativePlatform().fileExists("/proc/self/exe"));
+  EXPECT_TRUE(nativePlatform().fileExists("/"));
+  EXPECT_FALSE(nativePlatform().fileExists("/no/such/zor.dll"));
+  EXPECT_FALSE(nativePlatform().fileExists(""));
+}
+
+TEST(LinuxPlatformOperations, BoundedCopyPadsWithZeros) {
+  char out[8];
+  std::memset(out, '#', sizeof out);
+  nativePlatform().copyBounded(out, "abc", 6);
+  EXPECT_EQ(std::string(out, 8), std::string("abc\0\0\0##", 8));
+  nativePlatform().copyBounded(out, "abcdefgh", 4);
+  EXPECT_EQ(std::string(out, 4), "abcd");
+}
+
+TEST(LinuxPlatformOperations, EnvironmentReadReportsLengthOrNeededSize) {
+  setenv("ZOR_TEST_PLATFORM_ENV", "12345", 1);
+  char buffer[8];
+  std::memset(buffer, '#', sizeof buffer);
+  EXPECT_EQ(nativePlatform().readEnvironment("ZOR_TEST_PLATFORM_ENV", buffer, 6), 5);
+  EXPECT_STREQ(buffer, "12345");
+  std::memset(buffer, '#', sizeof buffer);
+  EXPECT_EQ(nativePlatform().readEnvironment("ZOR_TEST_PLATFORM_ENV", buffer, 5), 6);
+  EXPECT_EQ(buffer[0], '#');
+  unsetenv("ZOR_TEST_PLATFORM_ENV");
+  EXPECT_EQ(nativePlatform().readEnvironment("ZOR_TEST_PLATFORM_ENV", buffer, 8), 0);
+}
+
+TEST(LinuxPlatformOperations, SlashLayouts) {
+  EXPECT_EQ(nativePlatform().separator(), '/');
+  EXPECT_STREQ(nativePlatform().installLayout(0), "%sZOR%s/bin/%s/");
+  EXPECT_STREQ(nativePlatform().installLayout(1), "%sZOR%sKW/bin/%s/");
+  EXPECT_EQ(nativePlatform().maxPath(), PATH_MAX);
+}
+
+}  // namespace

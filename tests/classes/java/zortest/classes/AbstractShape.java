@@ -1,0 +1,7 @@
+package zortest.classes;
+
+/** Cannot be instantiated: NewObject raises InstantiationException. */
+public abstract class AbstractShape {
+    public AbstractShape() {
+    }
+}

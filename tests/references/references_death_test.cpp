@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "jni/cJBJNI.h"
+#include "stderr_logger.h"
+#include "jni/detail/frame.h"
+
+namespace {
+
+using zor_ebutil_detail::Frame;
+
+// Without any environment every reference operation stops in its first
+// step, under its own name, also for a null reference or an empty slot.
+TEST(ReferencesMissingEnvironmentDeathTest, ReportNamesTheOperation) {
+  static jobject slot = nullptr;
+  struct Case {
+    const char* name;
+    std::function<void()> call;
+  } cases[] = {
+      {"DeleteLocalRef", [] { cJBJNI::DeleteLocalRef(nullptr, nullptr, "x"); }},
+      {"DeleteGlobalRef", [] { cJBJNI::DeleteGlobalRef(nullptr, nullptr, "x"); }},
+      {"DeleteWeakGlobalRef", [] { cJBJNI::DeleteWeakGlobalRef(nullptr, nullptr, "x"); }},
+      {"NewGlobalRef", [] { cJBJNI::NewGlobalRef(nullptr, nullptr, "x"); }},
+      {"NewWeakGlobalRef", [] { cJBJNI::NewWeakGlobalRef(nullptr, nullptr, "x"); }},
+      {"setGlobalReference", [] { cJBJNI::setGlobalReference(nullptr, &slot, nullptr, "x"); }},
+      {"setWeakGlobalReference",
+       [] { cJBJNI::setWeakGlobalReference(nullptr, &slot, nullptr, "x"); }},
+      {"deleteGlobalReference", [] { cJBJNI::deleteGlobalReference(nullptr, &slot, "x"); }},
+      {"deleteWeakGlobalReference",
+       [] { cJBJNI::deleteWeakGlobalReference(nullptr, &slot, "x"); }},
+      {"copyReferenceToWeakReference",
+       [] { cJBJNI::copyReferenceToWeakReference(nullptr, nullptr, "x"); }},
+      {"convertReference", [] { Frame::convert(nullptr, nullptr, cJBJNI::GLOBAL_REF, "x", "Op"); }},
+  };
+  for (const Case& c : cases) {
+    const std::string expected = std::string("^") + c.name +
+                                 " Error: env=\\(nil\\)\n[^\n]*cJBJNI:238: Assertion `env' failed";
+    EXPECT_DEATH((zortest::logToStderr(), c.call()), expected) << c.name;
+  }
+}
+
+}  // namespace
