@@ -315,10 +315,15 @@ using CreateJavaVM = jint(JNICALL*)(JavaVM**, void**, void*);
 CreateJavaVM loadJvm() {
   const char* path = std::getenv("ZOR_REFLECT_JVM");
   if (path == nullptr || *path == '\0') path = ZOR_REFLECT_JVM_LIBRARY;
+  std::string notAJvm = std::string(path) + " is not a Java VM library (no JNI_CreateJavaVM)";
 #if defined(_WIN32)
   HMODULE library = LoadLibraryA(path);
   if (library == nullptr) throw Failure{std::string("cannot load the Java VM from ") + path};
   auto create = reinterpret_cast<CreateJavaVM>(GetProcAddress(library, "JNI_CreateJavaVM"));
+  if (create == nullptr) {
+    FreeLibrary(library);
+    throw Failure{notAJvm};
+  }
 #else
   void* library = dlopen(path, RTLD_NOW | RTLD_GLOBAL);
   if (library == nullptr) {
@@ -326,8 +331,12 @@ CreateJavaVM loadJvm() {
     throw Failure{std::string("cannot load the Java VM: ") + (why != nullptr ? why : path)};
   }
   auto create = reinterpret_cast<CreateJavaVM>(dlsym(library, "JNI_CreateJavaVM"));
+  if (create == nullptr) {
+    dlclose(library);
+    throw Failure{notAJvm};
+  }
 #endif
-  if (create == nullptr) throw Failure{std::string(path) + " is not a Java VM library (no JNI_CreateJavaVM)"};
+  // The VM library stays loaded for the rest of the process.
   return create;
 }
 

@@ -3,12 +3,11 @@
 // The missing environment is caught by the first wrapper that needs one.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <string>
 
-#include "errors/cJBLogger.h"
 #include "jvm.h"
+#include "missing_env_death.h"
 #include "refl_support.h"
 
 namespace {
@@ -36,7 +35,9 @@ protected:
   void prepare(const AssertionCase& c) {
     cJBReflUtil::Cleanup(env);
     if (c.state == State::NeverBound) ReflPeek::forgetMethodIDs();
-    if (c.state != State::NeverBound) ASSERT_NE(bind(), nullptr);
+    if (c.state != State::NeverBound) {
+      ASSERT_NE(bind(), nullptr);
+    }
     if (c.state == State::TornDown) cJBReflUtil::Cleanup(env);
     if (c.forgotten != nullptr) {
       saved_ = *c.forgotten;
@@ -192,16 +193,6 @@ TEST_F(ReflAssertionDeathTest, EachQueryStopsOnItsPreconditionsInOrder) {
   }
 }
 
-// Reports to standard error, where the death test sees them.
-void logToStderr() {
-  static cJBLogger logger;
-  logger.m_file = stderr;
-  logger.m_bEnabled = true;
-  logger.m_bFileOutput = true;
-  logger.m_threshold = cJBLogger::SEVERE;
-  cJBLogger::setActiveLogger(&logger);
-}
-
 // With no environment given, none stored and no default, the first wrapper
 // that needs one reports under its name (an integer query's call under the
 // query's label) and fails the environment assertion.
@@ -241,8 +232,7 @@ TEST_F(ReflAssertionDeathTest, AQueryWithoutAnyEnvironmentFailsInItsFirstWrapper
     cJBJNI::init(env);
     ASSERT_NE(cJBReflUtil::Instance(nullptr), nullptr);
     cJBJNI::cleanup();
-    EXPECT_DEATH((logToStderr(), c.run(dog)),
-                 std::string(c.reportedName) + " Error: env=\\(nil\\)\n.*cJBJNI:238: Assertion `env' failed");
+    EXPECT_DEATH((zortest::logReportsToStderr(), c.run(dog)), zortest::missingEnvironmentOutput(c.reportedName));
     cJBReflUtil::Cleanup(env);
   }
 }

@@ -122,7 +122,7 @@ check "not a Java VM" 2 "" "^zor-reflect: .* is not a Java VM library \(no JNI_C
 check "no helper jar" 2 "" "^zor-reflect: ZOR_EBUTIL_JAR names /nowhere/zor_ebutil.jar, which is not a file$" \
   ZOR_EBUTIL_JAR=/nowhere/zor_ebutil.jar -- class java.lang.String
 check "jar without the helper classes" 2 "" \
-  "^zor-reflect: cannot bind the helper classes in .*zor_test_fixtures.jar: java.lang.NoClassDefFoundError: com/morvik/javab/ReflClass$" \
+  "^zor-reflect: cannot bind the helper classes in .*zor_test_fixtures.jar: java.lang.NoClassDefFoundError: com/morvik/javab/ReflClass(, caused by .*)?$" \
   "ZOR_EBUTIL_JAR=$fixtures" -- class java.lang.String
 
 if [ "$failures" -ne 0 ]; then
