@@ -3,6 +3,8 @@
 
 // Internal to the library: the steps every wrapper is made of.
 
+#include <type_traits>
+
 #include "jni/cJBJNI.h"
 
 namespace zor_ebutil_detail {
@@ -48,6 +50,24 @@ struct Frame {
 
 // Throws cJBExceptJNIFailure whose message is the wrapper's name.
 [[noreturn]] void throwJNIFailure(const char* name);
+
+// The frame of a wrapper without a result test: resolves the environment
+// under `name`, calls the table entry `Call` (a member pointer such as
+// &JNINativeInterface_::GetIntField) with `args`, runs the exception check
+// under `name` and returns what the VM returned.
+template <auto Call, class... Args>
+auto checkedCall(JNIEnv* env, const char* name, Args... args) {
+  env = resolveEnv(env, name);
+  using Result = decltype((functions(env).*Call)(env, args...));
+  if constexpr (std::is_void_v<Result>) {
+    (functions(env).*Call)(env, args...);
+    Frame::check(env, name);
+  } else {
+    Result result = (functions(env).*Call)(env, args...);
+    Frame::check(env, name);
+    return result;
+  }
+}
 
 }  // namespace zor_ebutil_detail
 
