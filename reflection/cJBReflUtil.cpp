@@ -1,1 +1,464 @@
-// placeholder
+#include "reflection/cJBReflUtil.h"
+
+#include <climits>
+#include <cstring>
+#include <new>
+
+#include "errors/report.h"
+#include "jni/cJBJNI.h"
+
+// ---- static state -------------------------------------------------------------
+
+int cJBReflUtil::CHECK_NOSUPERCLASSES = 0;
+int cJBReflUtil::CHECK_SUPERCLASSES = 1;
+int cJBReflUtil::METHODNAME_MATCH_LOOSE = 0;
+int cJBReflUtil::METHODNAME_MATCH_EXACTCASE = 2;
+int cJBReflUtil::DATA_NOPROMOTION_MATCH = 0;
+int cJBReflUtil::DATA_PROMOTION_MATCH = 4;
+int cJBReflUtil::RETURNTYPE_CHECK = 0;
+int cJBReflUtil::RETURNTYPE_NOCHECK = 8;
+
+cJBReflUtil* cJBReflUtil::m_instance = nullptr;
+JNIEnv* cJBReflUtil::m_env = nullptr;
+
+jclass cJBReflUtil::Class_ReflClass = nullptr;
+jclass cJBReflUtil::Class_ReflObject = nullptr;
+jclass cJBReflUtil::Class_ReflUtil = nullptr;
+
+jmethodID cJBReflUtil::MID_ReflObject_getSignatureByNameAndSig = nullptr;
+jmethodID cJBReflUtil::MID_ReflObject_getObjectArrayDepth = nullptr;
+jmethodID cJBReflUtil::MID_ReflObject_isObjectAnArray = nullptr;
+jmethodID cJBReflUtil::MID_ReflObject_isObjectPrimitiveArray = nullptr;
+jmethodID cJBReflUtil::MID_ReflObject_doesClassHaveMethod = nullptr;
+jmethodID cJBReflUtil::MID_ReflObject_doesClassHaveField = nullptr;
+jmethodID cJBReflUtil::MID_ReflObject_doesClassExist = nullptr;
+jmethodID cJBReflUtil::MID_ReflObject_getMethodRTNameByNameAndSig = nullptr;
+jmethodID cJBReflUtil::MID_ReflObject_getMethodNameUniqueMatch = nullptr;
+jmethodID cJBReflUtil::MID_ReflObject_getFieldNameUniqueMatch = nullptr;
+jmethodID cJBReflUtil::MID_ReflObject_getTypeByFieldNameAndType = nullptr;
+jmethodID cJBReflUtil::MID_ReflObject_getTypeByFieldName = nullptr;
+jmethodID cJBReflUtil::MID_ReflObject_doesClassHaveFieldWithType = nullptr;
+jmethodID cJBReflUtil::MID_ReflObject_doesClassHaveMethodAndSig = nullptr;
+jmethodID cJBReflUtil::MID_ReflUtil_getClassName = nullptr;
+jmethodID cJBReflUtil::MID_ReflClass_getCtorSignatureByNameAndSig = nullptr;
+
+namespace {
+
+// The helper classes; each name is also the label of the class's global
+// reference.
+const char kReflClass[] = "com/morvik/javab/ReflClass";
+const char kReflObject[] = "com/morvik/javab/ReflObject";
+const char kReflUtil[] = "com/morvik/javab/ReflUtil";
+
+// JNI signatures of the helper methods.
+const char kClassStringStringIntToString[] =
+    "(Ljava/lang/Class;Ljava/lang/String;Ljava/lang/String;I)Ljava/lang/String;";
+const char kClassStringStringIntToInt[] = "(Ljava/lang/Class;Ljava/lang/String;Ljava/lang/String;I)I";
+const char kClassStringIntToString[] = "(Ljava/lang/Class;Ljava/lang/String;I)Ljava/lang/String;";
+const char kClassStringIntToInt[] = "(Ljava/lang/Class;Ljava/lang/String;I)I";
+const char kObjectToInt[] = "(Ljava/lang/Object;)I";
+const char kObjectToString[] = "(Ljava/lang/Object;)Ljava/lang/String;";
+const char kStringToInt[] = "(Ljava/lang/String;)I";
+const char kStringStringIntToString[] = "(Ljava/lang/String;Ljava/lang/String;I)Ljava/lang/String;";
+
+const char kSource[] = "cJBReflUtil";
+
+jobject* slotOf(jclass* handle) { return reinterpret_cast<jobject*>(handle); }
+
+// The local Java strings made from a query's text arguments. They are deleted
+// in the order they were made, each under its own text as the label, also
+// when the query leaves with an exception.
+class QueryStrings {
+public:
+  explicit QueryStrings(JNIEnv* env) : env_(env) {}
+  ~QueryStrings() {
+    for (int i = 0; i < count_; ++i) {
+      if (strings_[i] != nullptr) cJBJNI::DeleteLocalRef(env_, strings_[i], texts_[i]);
+    }
+  }
+  QueryStrings(const QueryStrings&) = delete;
+  QueryStrings& operator=(const QueryStrings&) = delete;
+
+  // A null text gives a null string without a VM call.
+  jstring make(const char* text) {
+    jstring made = cJBJNI::NewStringUTF(env_, text, cJBJNI::LOCAL_REF);
+    strings_[count_] = made;
+    texts_[count_] = text;
+    ++count_;
+    return made;
+  }
+
+private:
+  JNIEnv* env_;
+  jstring strings_[2] = {nullptr, nullptr};
+  const char* texts_[2] = {nullptr, nullptr};
+  int count_ = 0;
+};
+
+// The Java answer copied into bridge memory with its terminator; null when
+// Java gave no answer, or when no buffer could be had for the copy. The
+// characters go back to the VM and the answer's local reference is deleted
+// on every way out.
+char* copyAnswer(JNIEnv* env, jobject answer, const char* charsLabel, const char* answerLabel) {
+  if (answer == nullptr) return nullptr;
+  jstring text = static_cast<jstring>(answer);
+  const char* chars = nullptr;
+  char* copy = nullptr;
+  try {
+    chars = cJBJNI::GetStringUTFChars(env, text, nullptr, charsLabel);
+    size_t size = std::strlen(chars) + 1;
+    if (size <= static_cast<size_t>(INT_MAX)) copy = cJBJNI::allocateMemory(static_cast<int>(size));
+    if (copy != nullptr) std::memcpy(copy, chars, size);
+  } catch (...) {
+    cJBJNI::ReleaseStringUTFChars(env, text, chars, charsLabel);
+    cJBJNI::DeleteLocalRef(env, answer, answerLabel);
+    throw;
+  }
+  cJBJNI::ReleaseStringUTFChars(env, text, chars, charsLabel);
+  cJBJNI::DeleteLocalRef(env, answer, answerLabel);
+  return copy;
+}
+
+// The labels a text query gives the call, the lent characters and the
+// answer's local reference.
+struct AnswerLabels {
+  const char* call;
+  const char* chars;
+  const char* answer;
+};
+
+template <class... JavaArgs>
+char* askText(JNIEnv* env, jclass helper, jmethodID method, const AnswerLabels& labels,
+              JavaArgs... args) {
+  jobject answer =
+      cJBJNI::CallStaticObjectMethod(env, helper, method, cJBJNI::LOCAL_REF, labels.call, args...);
+  return copyAnswer(env, answer, labels.chars, labels.answer);
+}
+
+// A text about the member of `clazz` that `name` and, if not null, `detail`
+// (a signature or a type) select.
+char* memberText(JNIEnv* env, jclass helper, jmethodID method, jint flags,
+                 const AnswerLabels& labels, jobject clazz, const char* name, const char* detail) {
+  QueryStrings strings(env);
+  jstring nameString = strings.make(name);
+  jstring detailString = detail != nullptr ? strings.make(detail) : nullptr;
+  return askText(env, helper, method, labels, clazz, nameString, detailString, flags);
+}
+
+// A text about the member of `clazz` that `name` alone selects.
+char* memberTextByName(JNIEnv* env, jclass helper, jmethodID method, jint flags,
+                       const AnswerLabels& labels, jobject clazz, const char* name) {
+  QueryStrings strings(env);
+  jstring nameString = strings.make(name);
+  return askText(env, helper, method, labels, clazz, nameString, flags);
+}
+
+// How many members of `clazz` match `name`.
+int memberCount(JNIEnv* env, jclass helper, jmethodID method, jint flags, const char* label,
+                jobject clazz, const char* name) {
+  QueryStrings strings(env);
+  jstring nameString = strings.make(name);
+  return cJBJNI::CallStaticIntMethod(env, helper, method, label, clazz, nameString, flags);
+}
+
+// How many members of `clazz` match `name` and `detail`; a null detail is
+// handed to Java as null.
+int memberCountWith(JNIEnv* env, jclass helper, jmethodID method, jint flags, const char* label,
+                    jobject clazz, const char* name, const char* detail) {
+  QueryStrings strings(env);
+  jstring nameString = strings.make(name);
+  jstring detailString = strings.make(detail);
+  return cJBJNI::CallStaticIntMethod(env, helper, method, label, clazz, nameString, detailString,
+                                     flags);
+}
+
+}  // namespace
+
+// ---- cJBClassCache --------------------------------------------------------------
+
+cJBClassCache::cJBClassCache() {}
+cJBClassCache::~cJBClassCache() {}
+
+// ---- lifecycle ------------------------------------------------------------------
+
+cJBReflUtil* cJBReflUtil::Instance(JNIEnv* env) {
+  if (m_instance != nullptr) return m_instance;
+  cJBReflUtil* helper = new cJBReflUtil(env);
+  m_instance = helper;
+  if (isRunning()) return helper;
+  m_instance = nullptr;
+  // Nothing can reach this object any more. Its memory goes back without the
+  // destructor, which would release the class references that did get bound.
+  delete helper->m_pClassCache;
+  ::operator delete(helper);
+  return nullptr;
+}
+
+void cJBReflUtil::Cleanup(JNIEnv* env) {
+  if (env != nullptr) m_env = env;
+  if (m_instance != nullptr) {
+    // The singleton's cache goes with it; copies share the pointer but never
+    // read through it.
+    cJBClassCache* cache = m_instance->m_pClassCache;
+    try {
+      delete m_instance;
+    } catch (...) {
+    }
+    delete cache;
+  }
+  m_instance = nullptr;
+}
+
+cJBReflUtil::cJBReflUtil(JNIEnv* env) : m_pClassCache(nullptr) {
+  m_env = env;
+  initReflectionIDs();
+  initClassCache();
+}
+
+cJBReflUtil::cJBReflUtil(const cJBReflUtil& other) : m_pClassCache(other.m_pClassCache) {}
+
+cJBReflUtil& cJBReflUtil::operator=(const cJBReflUtil& other) {
+  m_pClassCache = other.m_pClassCache;
+  return *this;
+}
+
+cJBReflUtil::~cJBReflUtil() {
+  cJBJNI::deleteGlobalReference(m_env, slotOf(&Class_ReflClass), kReflClass);
+  cJBJNI::deleteGlobalReference(m_env, slotOf(&Class_ReflObject), kReflObject);
+  cJBJNI::deleteGlobalReference(m_env, slotOf(&Class_ReflUtil), kReflUtil);
+}
+
+void cJBReflUtil::initReflectionIDs() {
+  struct StaticMethod {
+    jmethodID* slot;
+    const jclass* clazz;
+    const char* name;
+    const char* signature;
+  };
+  const StaticMethod methods[] = {
+      {&MID_ReflObject_getSignatureByNameAndSig, &Class_ReflObject, "getSignatureByNameAndSig",
+       kClassStringStringIntToString},
+      {&MID_ReflObject_getObjectArrayDepth, &Class_ReflObject, "getObjectArrayDepth", kObjectToInt},
+      {&MID_ReflObject_isObjectAnArray, &Class_ReflObject, "isObjectAnArray", kObjectToInt},
+      {&MID_ReflObject_isObjectPrimitiveArray, &Class_ReflObject, "isObjectPrimitiveArray",
+       kObjectToString},
+      {&MID_ReflObject_doesClassHaveMethod, &Class_ReflObject, "doesClassHaveMethod",
+       kClassStringIntToInt},
+      {&MID_ReflObject_doesClassHaveField, &Class_ReflObject, "doesClassHaveField",
+       kClassStringIntToInt},
+      {&MID_ReflObject_doesClassExist, &Class_ReflObject, "doesClassExist", kStringToInt},
+      {&MID_ReflObject_getMethodRTNameByNameAndSig, &Class_ReflObject,
+       "getMethodRTNameByNameAndSig", kClassStringStringIntToString},
+      {&MID_ReflObject_getMethodNameUniqueMatch, &Class_ReflObject, "getMethodNameUniqueMatch",
+       kClassStringIntToString},
+      {&MID_ReflObject_getFieldNameUniqueMatch, &Class_ReflObject, "getFieldNameUniqueMatch",
+       kClassStringIntToString},
+      {&MID_ReflObject_getTypeByFieldNameAndType, &Class_ReflObject, "getTypeByFieldNameAndType",
+       kClassStringStringIntToString},
+      {&MID_ReflObject_getTypeByFieldName, &Class_ReflObject, "getTypeByFieldName",
+       kClassStringIntToString},
+      {&MID_ReflObject_doesClassHaveFieldWithType, &Class_ReflObject, "doesClassHaveFieldWithType",
+       kClassStringStringIntToInt},
+      {&MID_ReflObject_doesClassHaveMethodAndSig, &Class_ReflObject, "doesClassHaveMethodAndSig",
+       kClassStringStringIntToInt},
+      {&MID_ReflUtil_getClassName, &Class_ReflUtil, "getClassName", kObjectToString},
+      {&MID_ReflClass_getCtorSignatureByNameAndSig, &Class_ReflClass,
+       "getCtorSignatureByNameAndSig", kStringStringIntToString},
+  };
+  try {
+    Class_ReflClass = cJBJNI::FindClass(m_env, kReflClass, cJBJNI::GLOBAL_REF, kReflClass);
+    Class_ReflObject = cJBJNI::FindClass(m_env, kReflObject, cJBJNI::GLOBAL_REF, kReflObject);
+    Class_ReflUtil = cJBJNI::FindClass(m_env, kReflUtil, cJBJNI::GLOBAL_REF, kReflUtil);
+    // Each ID is stored as soon as it is obtained. A class whose global
+    // reference could not be made is null without an exception; its methods
+    // are not looked up, since the VM cannot take a null class, and Instance
+    // then answers null.
+    for (const StaticMethod& method : methods) {
+      if (*method.clazz != nullptr) {
+        *method.slot = initStaticMethodID(*method.clazz, method.name, method.signature);
+      }
+    }
+  } catch (cJBExcept&) {
+    Class_ReflClass = nullptr;
+    Class_ReflObject = nullptr;
+    Class_ReflUtil = nullptr;
+    throw cJBExceptJBFatal("JNI error initializing native IDs");
+  }
+}
+
+void cJBReflUtil::initClassCache() { m_pClassCache = new (std::nothrow) cJBClassCache(); }
+
+jmethodID cJBReflUtil::initStaticMethodID(jclass clazz, const char* name, const char* signature) {
+  return cJBJNI::GetStaticMethodID(m_env, clazz, name, signature);
+}
+
+bool cJBReflUtil::isRunning() { return Class_ReflClass != nullptr && Class_ReflObject != nullptr; }
+
+jclass cJBReflUtil::getReflectionHandle() { return Class_ReflClass; }
+
+// ---- queries ----------------------------------------------------------------------
+// Each asserts that the helper is bound and that its required arguments are
+// there, then asks one helper method, with the flags as they are set at this
+// moment, and hands the answer on.
+
+char* cJBReflUtil::getMethodSignature(JNIEnv* env, jobject clazz, const char* szMethodName,
+                                      const char* signature) {
+  if (env == nullptr) env = m_env;
+  ZOR_ASSERT_AT(Class_ReflObject, kSource, 312);
+  ZOR_ASSERT_AT(szMethodName, kSource, 313);
+  ZOR_ASSERT_AT(MID_ReflObject_getSignatureByNameAndSig, kSource, 314);
+  jint flags = RETURNTYPE_NOCHECK | DATA_PROMOTION_MATCH | METHODNAME_MATCH_LOOSE | CHECK_SUPERCLASSES;
+  return memberText(env, Class_ReflObject, MID_ReflObject_getSignatureByNameAndSig, flags,
+                    {"getMethodSignature", "getMethodSignature", "getMethodSignature"}, clazz,
+                    szMethodName, signature);
+}
+
+int cJBReflUtil::doesClassHaveMethod(JNIEnv* env, jobject clazz, const char* methodName,
+                                     bool checkReturnType) {
+  if (env == nullptr) env = m_env;
+  ZOR_ASSERT_AT(Class_ReflObject, kSource, 393);
+  ZOR_ASSERT_AT(MID_ReflObject_doesClassHaveMethod, kSource, 394);
+  jint flags = (checkReturnType ? RETURNTYPE_CHECK : RETURNTYPE_NOCHECK) | METHODNAME_MATCH_LOOSE |
+               CHECK_SUPERCLASSES;
+  return memberCount(env, Class_ReflObject, MID_ReflObject_doesClassHaveMethod, flags,
+                     "doesClassHaveMethod", clazz, methodName);
+}
+
+int cJBReflUtil::doesClassHaveField(JNIEnv* env, jobject clazz, const char* fieldName) {
+  if (env == nullptr) env = m_env;
+  ZOR_ASSERT_AT(Class_ReflObject, kSource, 445);
+  ZOR_ASSERT_AT(MID_ReflObject_doesClassHaveField, kSource, 446);
+  jint flags = RETURNTYPE_NOCHECK | METHODNAME_MATCH_LOOSE | CHECK_SUPERCLASSES;
+  return memberCount(env, Class_ReflObject, MID_ReflObject_doesClassHaveField, flags,
+                     "doesClassHaveField", clazz, fieldName);
+}
+
+char* cJBReflUtil::getMethodReturnType(JNIEnv* env, jobject clazz, const char* szMethodName,
+                                       const char* signature) {
+  if (env == nullptr) env = m_env;
+  ZOR_ASSERT_AT(Class_ReflObject, kSource, 494);
+  ZOR_ASSERT_AT(szMethodName, kSource, 495);
+  ZOR_ASSERT_AT(MID_ReflObject_getMethodRTNameByNameAndSig, kSource, 496);
+  jint flags = DATA_PROMOTION_MATCH | RETURNTYPE_CHECK | METHODNAME_MATCH_LOOSE | CHECK_SUPERCLASSES;
+  return memberText(
+      env, Class_ReflObject, MID_ReflObject_getMethodRTNameByNameAndSig, flags,
+      {"getMethodRTByNameAndSig", "getMethodReturnType", "getMethodReturnTypeByNameAndSig"}, clazz,
+      szMethodName, signature);
+}
+
+char* cJBReflUtil::getMethodNameUniqueMatch(JNIEnv* env, jobject clazz, const char* methodName) {
+  if (env == nullptr) env = m_env;
+  ZOR_ASSERT_AT(Class_ReflObject, kSource, 571);
+  ZOR_ASSERT_AT(MID_ReflObject_getMethodNameUniqueMatch, kSource, 572);
+  jint flags = RETURNTYPE_CHECK | METHODNAME_MATCH_LOOSE | CHECK_SUPERCLASSES;
+  return memberTextByName(
+      env, Class_ReflObject, MID_ReflObject_getMethodNameUniqueMatch, flags,
+      {"getMethodNameUniqueMatch", "getMethodNameUniqueMatch", "getMethodNameUniqueMatch"}, clazz,
+      methodName);
+}
+
+int cJBReflUtil::doesClassExist(JNIEnv* env, const char* className) {
+  if (env == nullptr) env = m_env;
+  ZOR_ASSERT_AT(Class_ReflObject, kSource, 631);
+  ZOR_ASSERT_AT(MID_ReflObject_doesClassExist, kSource, 632);
+  QueryStrings strings(env);
+  jstring name = strings.make(className);
+  return cJBJNI::CallStaticIntMethod(env, Class_ReflObject, MID_ReflObject_doesClassExist,
+                                     "doesClassExist", name);
+}
+
+char* cJBReflUtil::isObjectPrimitiveArray(JNIEnv* env, jobject object) {
+  if (env == nullptr) env = m_env;
+  ZOR_ASSERT_AT(Class_ReflObject, kSource, 668);
+  ZOR_ASSERT_AT(MID_ReflObject_isObjectPrimitiveArray, kSource, 669);
+  return askText(env, Class_ReflObject, MID_ReflObject_isObjectPrimitiveArray,
+                 {"isObjectPrimitiveArray", "cJBReflUtil::isObjectPrimitiveArray",
+                  "cJBReflUtil::isObjectPrimitiveArray"},
+                 object);
+}
+
+int cJBReflUtil::isObjectAnArray(JNIEnv* env, jobject object) {
+  if (env == nullptr) env = m_env;
+  ZOR_ASSERT_AT(Class_ReflObject, kSource, 709);
+  ZOR_ASSERT_AT(MID_ReflObject_isObjectAnArray, kSource, 710);
+  jint answer = cJBJNI::CallStaticIntMethod(env, Class_ReflObject, MID_ReflObject_isObjectAnArray,
+                                            "isObjectAnArray", object);
+  return answer != 0 ? 1 : 0;
+}
+
+int cJBReflUtil::getObjectArrayDepth(JNIEnv* env, jobject object) {
+  if (env == nullptr) env = m_env;
+  ZOR_ASSERT_AT(Class_ReflObject, kSource, 734);
+  ZOR_ASSERT_AT(MID_ReflObject_getObjectArrayDepth, kSource, 735);
+  return cJBJNI::CallStaticIntMethod(env, Class_ReflObject, MID_ReflObject_getObjectArrayDepth,
+                                     "getObjectArrayDepth", object);
+}
+
+int cJBReflUtil::doesClassHaveMethodAndSig(JNIEnv* env, jobject clazz, const char* methodName,
+                                           const char* signature) {
+  if (env == nullptr) env = m_env;
+  ZOR_ASSERT_AT(Class_ReflObject, kSource, 765);
+  ZOR_ASSERT_AT(MID_ReflObject_doesClassHaveMethodAndSig, kSource, 766);
+  jint flags = RETURNTYPE_CHECK | METHODNAME_MATCH_LOOSE | CHECK_SUPERCLASSES;
+  return memberCountWith(env, Class_ReflObject, MID_ReflObject_doesClassHaveMethodAndSig, flags,
+                         "doesClassHaveMethodAndSig", clazz, methodName, signature);
+}
+
+char* cJBReflUtil::getCtorSignature(JNIEnv* env, const char* szClass, const char* signature) {
+  if (env == nullptr) env = m_env;
+  ZOR_ASSERT_AT(MID_ReflClass_getCtorSignatureByNameAndSig, kSource, 813);
+  ZOR_ASSERT_AT(Class_ReflClass, kSource, 814);
+  ZOR_ASSERT_AT(szClass, kSource, 815);
+  QueryStrings strings(env);
+  jstring className = strings.make(szClass);
+  jstring sig = signature != nullptr ? strings.make(signature) : nullptr;
+  jint flags = RETURNTYPE_NOCHECK | DATA_PROMOTION_MATCH | METHODNAME_MATCH_LOOSE | CHECK_SUPERCLASSES;
+  return askText(env, Class_ReflClass, MID_ReflClass_getCtorSignatureByNameAndSig,
+                 {"getCtorSignature", "getCtorSignature", "getCtorSignature"}, className, sig, flags);
+}
+
+char* cJBReflUtil::getObjectClassName(JNIEnv* env, jobject object) {
+  if (env == nullptr) env = m_env;
+  ZOR_ASSERT_AT(Class_ReflUtil, kSource, 882);
+  ZOR_ASSERT_AT(MID_ReflUtil_getClassName, kSource, 883);
+  return askText(env, Class_ReflUtil, MID_ReflUtil_getClassName,
+                 {"getClassname", "getClassname", "getClassname"}, object);
+}
+
+char* cJBReflUtil::getFieldType(JNIEnv* env, jobject clazz, const char* sFieldName,
+                                const char* type) {
+  if (env == nullptr) env = m_env;
+  ZOR_ASSERT_AT(Class_ReflObject, kSource, 926);
+  ZOR_ASSERT_AT(sFieldName, kSource, 927);
+  ZOR_ASSERT_AT(MID_ReflObject_getTypeByFieldNameAndType, kSource, 928);
+  jint flags =
+      RETURNTYPE_NOCHECK | DATA_PROMOTION_MATCH | METHODNAME_MATCH_EXACTCASE | CHECK_SUPERCLASSES;
+  const AnswerLabels labels{"getFieldType", "getFieldType", "getFieldType"};
+  if (type != nullptr) {
+    return memberText(env, Class_ReflObject, MID_ReflObject_getTypeByFieldNameAndType, flags,
+                      labels, clazz, sFieldName, type);
+  }
+  return memberTextByName(env, Class_ReflObject, MID_ReflObject_getTypeByFieldName, flags, labels,
+                          clazz, sFieldName);
+}
+
+int cJBReflUtil::doesClassHaveFieldWithType(JNIEnv* env, jobject clazz, const char* fieldName,
+                                            const char* type) {
+  if (env == nullptr) env = m_env;
+  ZOR_ASSERT_AT(Class_ReflObject, kSource, 1009);
+  ZOR_ASSERT_AT(MID_ReflObject_doesClassHaveFieldWithType, kSource, 1010);
+  jint flags = RETURNTYPE_CHECK | METHODNAME_MATCH_LOOSE | CHECK_SUPERCLASSES;
+  return memberCountWith(env, Class_ReflObject, MID_ReflObject_doesClassHaveFieldWithType, flags,
+                         "doesClassHaveFieldWithType", clazz, fieldName, type);
+}
+
+char* cJBReflUtil::getFieldNameUniqueMatch(JNIEnv* env, jobject clazz, const char* fieldName) {
+  if (env == nullptr) env = m_env;
+  ZOR_ASSERT_AT(Class_ReflObject, kSource, 1059);
+  ZOR_ASSERT_AT(MID_ReflObject_getFieldNameUniqueMatch, kSource, 1060);
+  jint flags = RETURNTYPE_CHECK | METHODNAME_MATCH_LOOSE | CHECK_SUPERCLASSES;
+  return memberTextByName(
+      env, Class_ReflObject, MID_ReflObject_getFieldNameUniqueMatch, flags,
+      {"getFieldNameUniqueMatch", "getFieldNameUniqueMatch", "getFieldNameUniqueMatch"}, clazz,
+      fieldName);
+}

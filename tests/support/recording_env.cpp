@@ -110,13 +110,17 @@ std::vector<std::string> RecordingEnv::names() const {
   return result;
 }
 
-void RecordingEnv::fail(const std::string& function, Fail mode, int times) {
-  failures_[function] = Failure{mode, times};
+void RecordingEnv::fail(const std::string& function, Fail mode, int times, int skip) {
+  failures_[function] = Failure{mode, times, skip};
 }
 
 bool RecordingEnv::takeFailure(const char* name, Fail* mode) {
   auto it = failures_.find(name);
   if (it == failures_.end() || it->second.times == 0) return false;
+  if (it->second.skip > 0) {
+    --it->second.skip;
+    return false;
+  }
   *mode = it->second.mode;
   if (it->second.times > 0) --it->second.times;
   return true;

@@ -42,8 +42,9 @@ public:
   std::vector<std::string> names() const;
   void clear() { calls_.clear(); }
 
-  // The next `times` calls of `function` fail as `mode` (times < 0: always).
-  void fail(const std::string& function, Fail mode, int times = 1);
+  // The next `times` calls of `function` fail as `mode` (times < 0: always),
+  // after `skip` calls that still reach the VM.
+  void fail(const std::string& function, Fail mode, int times = 1, int skip = 0);
 
   // Internal to the thunks.
   static RecordingEnv& active();
@@ -55,6 +56,7 @@ private:
   struct Failure {
     Fail mode;
     int times;
+    int skip;
   };
   JNIEnv* real_;
   JNINativeInterface_ table_;

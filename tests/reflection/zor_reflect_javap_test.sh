@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The signatures and types zor-reflect answers for JDK classes are the
+# descriptors that javap -s of the same JDK prints.
+# usage: zor_reflect_javap_test.sh ZOR_REFLECT JAVAP
+set -u
+exe=$1
+javap=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# The descriptor javap prints under a member declared exactly as `decl`.
+descriptor() {  # class decl
+  local listing="$work/$1.javap"
+  [ -f "$listing" ] || "$javap" -s "$1" >"$listing"
+  awk -v decl="$2" '
+    found { sub(/^ *descriptor: /, ""); print; exit }
+    { line = $0; sub(/^ +/, "", line); if (line == decl) found = 1 }' "$listing"
+}
+
+# The value of one key in zor-reflect's plain output.
+answer() {  # key output
+  printf '%s\n' "$2" | sed -n "s/^$1: //p"
+}
+
+# compare KIND CLASS NAME-OR-SIGNATURE... -- JAVAP_DECLARATION
+compare() {
+  local kind=$1 class=$2 decl=${!#}
+  local args=("${@:1:$#-2}")
+  local out expected got
+  out=$("$exe" "${args[@]}")
+  expected=$(descriptor "$class" "$decl")
+  if [ -z "$expected" ]; then
+    echo "FAIL javap has no '$decl' in $class"
+    failures=$((failures + 1))
+    return
+  fi
+  case $kind in
+    field) got=$(answer type "$out") ;;
+    *) got=$(answer signature "$out") ;;
+  esac
+  local problems=""
+  [ "$got" = "$expected" ] || problems+=" answered '$got', javap says '$expected';"
+  if [ "$kind" = method ]; then
+    local returnType
+    returnType=$(answer returnType "$out")
+    [ "$returnType" = "${expected##*)}" ] || problems+=" return type '$returnType', javap says '${expected##*)}';"
+  fi
+  if [ -n "$problems" ]; then
+    echo "FAIL ${args[*]}:$problems"
+    failures=$((failures + 1))
+  else
+    echo "ok   ${args[*]} -> $got"
+  fi
+}
+
+compare method java.lang.String indexOf '(I)' -- 'public int indexOf(int);'
+compare method java.lang.String indexOf '(Ljava/lang/String;I)' -- 'public int indexOf(java.lang.String, int);'
+compare method java.lang.String valueOf '(C)' -- 'public static java.lang.String valueOf(char);'
+compare method java.lang.String valueOf '(B)' -- 'public static java.lang.String valueOf(int);'
+compare method java.lang.String valueOf '(Ljava/lang/StringBuilder;)' -- 'public static java.lang.String valueOf(java.lang.Object);'
+compare method java.lang.String charAt -- 'public char charAt(int);'
+compare method java.util.ArrayList get '(I)' -- 'public E get(int);'
+compare method java.util.ArrayList add '(Ljava/lang/Object;)' -- 'public boolean add(E);'
+compare method java.util.ArrayList ensureCapacity -- 'public void ensureCapacity(int);'
+compare method java.util.ArrayList isEmpty -- 'public boolean isEmpty();'
+compare field java.lang.String CASE_INSENSITIVE_ORDER -- 'public static final java.util.Comparator<java.lang.String> CASE_INSENSITIVE_ORDER;'
+compare field java.lang.Integer MAX_VALUE -- 'public static final int MAX_VALUE;'
+compare ctor java.util.ArrayList '(I)' -- 'public java.util.ArrayList(int);'
+compare ctor java.lang.String '([C)' -- 'public java.lang.String(char[]);'
+compare ctor java.lang.String '([BII)' -- 'public java.lang.String(byte[], int, int);'
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures comparison(s) failed"
+  exit 1
+fi
