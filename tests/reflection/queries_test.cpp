@@ -227,7 +227,7 @@ TEST_F(QueriesTest, ObjectsAndArraysOfSeveralDepths) {
       {"names2", 2, 1, "<null>", "[[Ljava.lang.String;"},
       {"objects4", 4, 1, "<null>", "[[[[Ljava.lang.Object;"},
       {"dogs1", 1, 1, "<null>", "[Lzortest.reflfix.Dog;"},
-      {"type", 0, 0, "<null>", "java.lang.Class"},
+      {"type", 0, 0, "<null>", "zortest.reflfix.Dog"},  // a class object: the class it names
       {nullptr, 0, 0, "<null>", "<null>"},
   };
   for (const ObjectCase& c : cases) {

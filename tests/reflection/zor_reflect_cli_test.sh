@@ -42,12 +42,12 @@ check() {
 usage_hint='\(see zor-reflect --help\)$'
 
 # ---- answers ----------------------------------------------------------------
-check "class found" 0 $'class: java.lang.String\nexists: yes\nname: java.lang.Class' "" -- \
+check "class found" 0 $'class: java.lang.String\nexists: yes\nname: java.lang.String' "" -- \
   class java.lang.String
-check "class slashed" 0 $'class: java/util/ArrayList\nexists: yes\nname: java.lang.Class' "" -- \
+check "class slashed" 0 $'class: java/util/ArrayList\nexists: yes\nname: java.util.ArrayList' "" -- \
   class java/util/ArrayList
-check "array class" 0 $'class: [I\nexists: yes\nname: java.lang.Class' "" -- class '[I'
-check "descriptor class" 0 $'class: Ljava/lang/String;\nexists: yes\nname: java.lang.Class' "" -- \
+check "array class" 0 $'class: [I\nexists: yes\nname: [I' "" -- class '[I'
+check "descriptor class" 0 $'class: Ljava/lang/String;\nexists: yes\nname: java.lang.String' "" -- \
   class 'Ljava/lang/String;'
 check "class missing" 1 $'class: no.such.Klass\nexists: no\nname: (none)' "" -- class no.such.Klass
 check "method" 0 $'class: java.lang.String\nname: indexOf\nexists: yes\nsignature: (I)I\nreturnType: I\nuniqueName: indexOf' "" -- \

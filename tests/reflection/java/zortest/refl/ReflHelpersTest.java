@@ -589,8 +589,9 @@ public final class ReflHelpersTest {
             {new String[0], 1, 1, null, "[Ljava.lang.String;"},
             {new String[2][], 2, 1, null, "[[Ljava.lang.String;"},
             {new Object[] {new int[0]}, 1, 1, null, "[Ljava.lang.Object;"},
-            {String.class, 0, 0, null, "java.lang.Class"},
-            {int[].class, 0, 0, null, "java.lang.Class"},
+            {String.class, 0, 0, null, "java.lang.String"},
+            {int[].class, 0, 0, null, "[I"},
+            {Class.class, 0, 0, null, "java.lang.Class"},
             {new AbstractMap.SimpleEntry<String, String>("k", "v"), 0, 0, null, "java.util.AbstractMap$SimpleEntry"},
         };
         for (Object[] c : cases) {
