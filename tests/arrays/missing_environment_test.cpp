@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "death.h"
 #include "jni/cJBJNI.h"
-#include "missing_environment.h"
 
 // Without an environment of the caller's or a default one, every wrapper
 // reports itself by its own name and stops at the assertion on `env`.

@@ -7,7 +7,7 @@
 #include "capture_logger.h"
 #include "jni/cJBJNI.h"
 #include "jvm.h"
-#include "kinds.h"
+#include "reference_kinds.h"
 #include "recording_env.h"
 #include "throws.h"
 #include "tracker_spy.h"
@@ -16,8 +16,8 @@ namespace {
 
 using zortest::CaptureLogger;
 using zortest::Fail;
-using zortest::KindCase;
-using zortest::kKinds;
+using zortest::ReferenceKind;
+using zortest::kReferenceKinds;
 using zortest::number;
 using zortest::RecordingEnv;
 using zortest::RecordingHandler;
@@ -51,7 +51,7 @@ protected:
 
 TEST_F(ObjectArrays, NewArrayIsAllNullInTheKindAskedFor) {
   jclass arrayClass = rawFindClass("[Ljava/lang/String;");
-  for (const KindCase& c : kKinds) {
+  for (const ReferenceKind& c : kReferenceKinds) {
     for (jsize length : {0, 3}) {
       SCOPED_TRACE("kind " + std::to_string(c.kind) + ", length " + std::to_string(length));
       jobjectArray array = cJBJNI::NewObjectArray(env, length, stringClass, c.kind, "label");
@@ -168,7 +168,7 @@ TEST_F(ObjectArrays, ElementsAreReadInTheKindAskedFor) {
   jobjectArray array = rawStrings(2);
   jstring value = rawString("element");
   env->SetObjectArrayElement(array, 1, value);
-  for (const KindCase& c : kKinds) {
+  for (const ReferenceKind& c : kReferenceKinds) {
     SCOPED_TRACE("kind " + std::to_string(c.kind));
     trackerNotes().clear();
     RecordingEnv rec(env);

@@ -9,7 +9,7 @@
 #include "capture_logger.h"
 #include "jni/cJBJNI.h"
 #include "jvm.h"
-#include "kinds.h"
+#include "reference_kinds.h"
 #include "primitives.h"
 #include "recording_env.h"
 #include "throws.h"
@@ -21,8 +21,8 @@ using zortest::bitsOf;
 using zortest::CaptureLogger;
 using zortest::Fail;
 using zortest::javaBitsOf;
-using zortest::KindCase;
-using zortest::kKinds;
+using zortest::ReferenceKind;
+using zortest::kReferenceKinds;
 using zortest::number;
 using zortest::RecordingEnv;
 using zortest::RecordingHandler;
@@ -150,7 +150,7 @@ TYPED_TEST(PrimitiveArrays, NewArrayComesInTheKindAskedForWithZeroedElements) {
   JNIEnv* env = this->env;
   std::string arrayClass = std::string("[") + zortest::signatureOf<T>();
   jclass expectedClass = this->rawFindClass(arrayClass.c_str());
-  for (const KindCase& c : kKinds) {
+  for (const ReferenceKind& c : kReferenceKinds) {
     for (int length : {0, 3}) {
       SCOPED_TRACE("kind " + std::to_string(c.kind) + ", length " + std::to_string(length));
       jobject array = TestFixture::Api::newArray(env, length, c.kind, "label");

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "death.h"
 #include "jni/cJBJNI.h"
-#include "missing_env_death.h"
 
 // No JVM and no default environment in this process: every call wrapper stops
 // in its first step with the report and the assertion, before it looks at its

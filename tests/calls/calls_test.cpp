@@ -221,14 +221,6 @@ protected:
     return text;
   }
 
-  void deleteInItsKind(jobject ref) {
-    switch (env->GetObjectRefType(ref)) {
-      case JNIGlobalRefType: env->DeleteGlobalRef(ref); break;
-      case JNIWeakGlobalRefType: env->DeleteWeakGlobalRef(ref); break;
-      default: env->DeleteLocalRef(ref); break;
-    }
-  }
-
   jclass cls = nullptr;
   jobject target = nullptr;
 };
@@ -466,7 +458,7 @@ protected:
 TEST_F(ObjectCallsTest, ResultInEveryKindOfReference) {
   for (const ObjectForm& form : objectForms()) {
     jmethodID m = objectMethod(form);
-    for (const zortest::ReferenceKind& k : zortest::referenceKinds()) {
+    for (const zortest::ReferenceKind& k : zortest::kReferenceKinds) {
       SCOPED_TRACE(form.wrapper + " kind " + std::to_string(k.kind));
       JavaArgs args = argsFor(5);
       trackerNotes().clear();
@@ -475,7 +467,7 @@ TEST_F(ObjectCallsTest, ResultInEveryKindOfReference) {
       zortest::expectReferenceInKind(env, rec, {form.name, "ExceptionCheck", "ExceptionClear"},
                                      result, k, "caller's label");
       EXPECT_EQ(readString(result), form.isStatic ? "static 5" : "instance 5");
-      deleteInItsKind(result);
+      zortest::deleteAnyReference(env, result);
       env->DeleteLocalRef(args.tag);
     }
   }
@@ -492,7 +484,7 @@ TEST_F(ObjectCallsTest, ThousandsOfGlobalResultsLeaveNoLocalReferenceInTheFrame)
         jobject result = form.call(env, targetOf(form), m, kind, "loop", args);
         ASSERT_NE(result, nullptr) << form.wrapper;
         ASSERT_NE(env->GetObjectRefType(result), JNILocalRefType) << form.wrapper;
-        deleteInItsKind(result);
+        zortest::deleteAnyReference(env, result);
       }
     }
   }

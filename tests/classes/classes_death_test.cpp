@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <string>
-
+#include "death.h"
 #include "jni/cJBJNI.h"
-#include "stderr_logger.h"
 
 namespace {
 
@@ -13,10 +10,7 @@ namespace {
 // the wrapper that was called, not the private step behind it.
 TEST(ClassesMissingEnvironmentDeathTest, ReportNamesTheCalledWrapper) {
   JNINativeMethod method{};
-  struct Case {
-    const char* name;
-    std::function<void()> call;
-  } cases[] = {
+  const zortest::NamedCall cases[] = {
       {"FindClass", [] { cJBJNI::FindClass(nullptr, "java.lang.String", 1, "x"); }},
       {"FindClass", [] { cJBJNI::FindClass(nullptr, nullptr, 1, "x"); }},
       {"GetMethodID", [] { cJBJNI::GetMethodID(nullptr, nullptr, "m", "()V"); }},
@@ -32,11 +26,7 @@ TEST(ClassesMissingEnvironmentDeathTest, ReportNamesTheCalledWrapper) {
       {"EnsureLocalCapacity", [] { cJBJNI::EnsureLocalCapacity(nullptr, 10); }},
       {"RegisterNative", [method] { cJBJNI::RegisterNative(nullptr, nullptr, method); }},
   };
-  for (const Case& c : cases) {
-    const std::string expected = std::string("^") + c.name +
-                                 " Error: env=\\(nil\\)\n[^\n]*cJBJNI:238: Assertion `env' failed";
-    EXPECT_DEATH((zortest::logToStderr(), c.call()), expected) << c.name;
-  }
+  zortest::expectEachReportsItsNameAndDies(cases);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ namespace {
 
 using zortest::CaptureLogger;
 using zortest::Fail;
+using zortest::number;
 using zortest::RecordingEnv;
 using zortest::RecordingHandler;
 using zortest::thrown;
@@ -28,8 +29,6 @@ using Names = std::vector<std::string>;
 constexpr const char* kShape = "zortest/classes/Shape";
 constexpr const char* kSquare = "zortest/classes/Square";
 constexpr const char* kUnrelated = "zortest/classes/Unrelated";
-
-std::uintptr_t number(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
 
 class ClassesTest : public zortest::JvmTest {
 protected:

@@ -1,38 +1,28 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
-#include "errors/cJBLogger.h"
+#include "death.h"
 #include "jni/cJBJNI.h"
 
 namespace {
 
-// Reports go to standard error so that the death test sees them before the
-// assertion line.
-void logToStderr() {
-  static cJBLogger logger;
-  logger.m_file = stderr;
-  logger.m_bEnabled = true;
-  logger.m_bFileOutput = true;
-  logger.m_threshold = cJBLogger::SEVERE;
-  cJBLogger::setActiveLogger(&logger);
-}
-
-const char* kMissingEnv = "GetVersion Error: env=\\(nil\\)\n.*cJBJNI:238: Assertion `env' failed";
+using zortest::logReportsToStderr;
+using zortest::missingEnvironmentOutput;
 
 TEST(MissingEnvironmentDeathTest, BeforeAnyInit) {
-  EXPECT_DEATH((logToStderr(), cJBJNI::GetVersion(nullptr)), kMissingEnv);
+  EXPECT_DEATH((logReportsToStderr(), cJBJNI::GetVersion(nullptr)),
+               missingEnvironmentOutput("GetVersion"));
 }
 
 TEST(MissingEnvironmentDeathTest, AfterInitWithNull) {
-  EXPECT_DEATH((logToStderr(), cJBJNI::init(nullptr), cJBJNI::GetVersion(nullptr)), kMissingEnv);
+  EXPECT_DEATH((logReportsToStderr(), cJBJNI::init(nullptr), cJBJNI::GetVersion(nullptr)),
+               missingEnvironmentOutput("GetVersion"));
 }
 
 TEST(MissingEnvironmentDeathTest, AfterCleanup) {
   JNIEnv* notUsed = reinterpret_cast<JNIEnv*>(0x1);
-  EXPECT_DEATH((logToStderr(), cJBJNI::init(notUsed), cJBJNI::cleanup(),
+  EXPECT_DEATH((logReportsToStderr(), cJBJNI::init(notUsed), cJBJNI::cleanup(),
                 cJBJNI::GetVersion(nullptr)),
-               kMissingEnv);
+               missingEnvironmentOutput("GetVersion"));
 }
 
 TEST(MissingEnvironmentDeathTest, WithoutALoggerOnlyTheAssertion) {

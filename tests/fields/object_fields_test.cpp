@@ -7,7 +7,7 @@
 #include "capture_logger.h"
 #include "field_fixture.h"
 #include "jni/cJBJNI.h"
-#include "kinds.h"
+#include "reference_kinds.h"
 #include "recording_env.h"
 #include "throws.h"
 #include "tracker_spy.h"
@@ -16,8 +16,8 @@ namespace {
 
 using zortest::CaptureLogger;
 using zortest::Fail;
-using zortest::KindCase;
-using zortest::kKinds;
+using zortest::ReferenceKind;
+using zortest::kReferenceKinds;
 using zortest::number;
 using zortest::RecordingEnv;
 using zortest::RecordingHandler;
@@ -84,7 +84,7 @@ protected:
 TEST_F(ObjectFields, ReadsComeInTheKindAskedFor) {
   for (const ObjectSide& side : sides()) {
     jobject expected = side.rawGet(side.valueField);
-    for (const KindCase& c : kKinds) {
+    for (const ReferenceKind& c : kReferenceKinds) {
       SCOPED_TRACE(side.getName + ", kind " + std::to_string(c.kind));
       trackerNotes().clear();
       RecordingEnv rec(env);

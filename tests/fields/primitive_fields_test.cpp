@@ -8,7 +8,6 @@
 #include "field_fixture.h"
 #include "jni/cJBJNI.h"
 #include "jvm.h"
-#include "kinds.h"
 #include "primitives.h"
 #include "recording_env.h"
 #include "throws.h"

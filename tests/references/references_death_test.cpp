@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <string>
-
+#include "death.h"
 #include "jni/cJBJNI.h"
-#include "stderr_logger.h"
 #include "jni/detail/frame.h"
 
 namespace {
@@ -15,10 +12,7 @@ using zor_ebutil_detail::Frame;
 // step, under its own name, also for a null reference or an empty slot.
 TEST(ReferencesMissingEnvironmentDeathTest, ReportNamesTheOperation) {
   static jobject slot = nullptr;
-  struct Case {
-    const char* name;
-    std::function<void()> call;
-  } cases[] = {
+  const zortest::NamedCall cases[] = {
       {"DeleteLocalRef", [] { cJBJNI::DeleteLocalRef(nullptr, nullptr, "x"); }},
       {"DeleteGlobalRef", [] { cJBJNI::DeleteGlobalRef(nullptr, nullptr, "x"); }},
       {"DeleteWeakGlobalRef", [] { cJBJNI::DeleteWeakGlobalRef(nullptr, nullptr, "x"); }},
@@ -34,11 +28,7 @@ TEST(ReferencesMissingEnvironmentDeathTest, ReportNamesTheOperation) {
        [] { cJBJNI::copyReferenceToWeakReference(nullptr, nullptr, "x"); }},
       {"convertReference", [] { Frame::convert(nullptr, nullptr, cJBJNI::GLOBAL_REF, "x", "Op"); }},
   };
-  for (const Case& c : cases) {
-    const std::string expected = std::string("^") + c.name +
-                                 " Error: env=\\(nil\\)\n[^\n]*cJBJNI:238: Assertion `env' failed";
-    EXPECT_DEATH((zortest::logToStderr(), c.call()), expected) << c.name;
-  }
+  zortest::expectEachReportsItsNameAndDies(cases);
 }
 
 }  // namespace

@@ -16,13 +16,12 @@ namespace {
 using zor_ebutil_detail::Frame;
 using zortest::CaptureLogger;
 using zortest::Fail;
+using zortest::number;
 using zortest::RecordingEnv;
 using zortest::TrackerNote;
 using zortest::trackerNotes;
 using Names = std::vector<std::string>;
 using Notes = std::vector<TrackerNote>;
-
-std::uintptr_t number(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
 
 TrackerNote track(const void* p, const char* label) { return {TrackerNote::Track, p, label}; }
 TrackerNote untrack(const void* p, const char* label) { return {TrackerNote::Untrack, p, label}; }

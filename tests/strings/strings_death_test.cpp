@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <functional>
-#include <string>
 
+#include "death.h"
 #include "jni/cJBJNI.h"
-#include "missing_env_death.h"
 
 // No JVM and no default environment in this process: a wrapper that resolves
 // the environment stops with the report and the assertion, one that tests its
@@ -14,19 +12,14 @@
 namespace {
 
 using zortest::logReportsToStderr;
-using zortest::missingEnvironmentOutput;
-
-struct Case {
-  const char* name;
-  std::function<void()> call;
-};
+using zortest::NamedCall;
 
 jstring const kSomeString = reinterpret_cast<jstring>(0x10);  // never reaches a VM
 const char kSomeText[] = "abc";
 const jchar kSomeUnits[] = {u'a', u'b'};
 
 TEST(StringsWithoutEnvironmentDeathTest, NullInputsTestedFirstNeedNoEnvironment) {
-  const Case cases[] = {
+  const NamedCall cases[] = {
       {"NewStringUTF",
        [] { std::exit(cJBJNI::NewStringUTF(nullptr, nullptr, cJBJNI::GLOBAL_REF) == nullptr ? 0 : 1); }},
       {"NewString",
@@ -36,14 +29,14 @@ TEST(StringsWithoutEnvironmentDeathTest, NullInputsTestedFirstNeedNoEnvironment)
       {"ReleaseStringChars",
        [] { cJBJNI::ReleaseStringChars(nullptr, kSomeString, nullptr, "l"), std::exit(0); }},
   };
-  for (const Case& c : cases) {
+  for (const NamedCall& c : cases) {
     EXPECT_EXIT((logReportsToStderr(), c.call()), testing::ExitedWithCode(0), "^$") << c.name;
   }
 }
 
 TEST(StringsWithoutEnvironmentDeathTest, EverythingElseStopsUnderTheWrappersName) {
   jboolean flag = 0;
-  const Case cases[] = {
+  const NamedCall cases[] = {
       // A null jstring is tested only once the environment is there.
       {"GetStringUTFChars", [&] { cJBJNI::GetStringUTFChars(nullptr, nullptr, &flag, "l"); }},
       {"GetStringChars", [&] { cJBJNI::GetStringChars(nullptr, nullptr, &flag, "l"); }},
@@ -54,9 +47,7 @@ TEST(StringsWithoutEnvironmentDeathTest, EverythingElseStopsUnderTheWrappersName
       {"ReleaseStringChars",
        [] { cJBJNI::ReleaseStringChars(nullptr, kSomeString, kSomeUnits, "l"); }},
   };
-  for (const Case& c : cases) {
-    EXPECT_DEATH((logReportsToStderr(), c.call()), missingEnvironmentOutput(c.name)) << c.name;
-  }
+  zortest::expectEachReportsItsNameAndDies(cases);
 }
 
 }  // namespace

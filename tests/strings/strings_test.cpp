@@ -16,6 +16,7 @@ namespace {
 
 using zortest::CaptureLogger;
 using zortest::Fail;
+using zortest::number;
 using zortest::RecordingEnv;
 using zortest::RecordingHandler;
 using zortest::TrackerNote;
@@ -23,8 +24,6 @@ using zortest::trackerNotes;
 using Names = std::vector<std::string>;
 using Notes = std::vector<TrackerNote>;
 using Units = std::u16string;
-
-std::uintptr_t num(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
 
 class StringsTest : public zortest::JvmTest {
 protected:
@@ -120,7 +119,7 @@ TEST_F(StringsTest, NewStringsInEveryKindWithTheirLabels) {
        [&](JNIEnv* e, int kind) { return cJBJNI::NewString(e, asJchars(abc), 3, kind); }, ""},
   };
   for (const Wrapper& w : wrappers) {
-    for (const zortest::ReferenceKind& k : zortest::referenceKinds()) {
+    for (const zortest::ReferenceKind& k : zortest::kReferenceKinds) {
       SCOPED_TRACE(std::string(w.vmFunction) + " kind " + std::to_string(k.kind));
       trackerNotes().clear();
       RecordingEnv rec(env);
@@ -428,7 +427,7 @@ TEST_F(StringsTest, IsCopyFlagGoesToTheVmAndIsWritten) {
       ASSERT_NE(chars, nullptr);
       ASSERT_FALSE(rec.calls().empty());
       EXPECT_EQ(rec.calls()[0].name, l.wrapper);
-      EXPECT_EQ(rec.calls()[0].args, (std::vector<std::uintptr_t>{num(s), num(isCopy)}));
+      EXPECT_EQ(rec.calls()[0].args, (std::vector<std::uintptr_t>{number(s), number(isCopy)}));
       if (withFlag) {
         EXPECT_TRUE(flag == JNI_TRUE || flag == JNI_FALSE) << int(flag);
       }

@@ -24,6 +24,11 @@ struct JniCall {
   std::vector<std::uintptr_t> args;  // after the JNIEnv*; pointers and integers as numbers
 };
 
+// A pointer as the recording table keeps call arguments.
+inline std::uintptr_t number(const void* pointer) {
+  return reinterpret_cast<std::uintptr_t>(pointer);
+}
+
 // A JNIEnv whose function table records every call by name and forwards it to
 // the real VM, unless a test made that function fail. Only one may be active
 // at a time; the variadic JNI functions abort, since the library must use the

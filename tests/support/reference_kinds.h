@@ -14,23 +14,35 @@
 
 namespace zortest {
 
-// A kind a wrapper may be asked for, with the reference it must hand back.
+// A kind a caller may ask a creating wrapper for, with the JNI reference type
+// it must hand back.
 struct ReferenceKind {
   int kind;
   jobjectRefType type;
   const char* conversion;  // the VM function that makes it from the local one, or null
 };
 
-// The converting kinds, and a few that must leave the local reference as it is.
-inline const std::vector<ReferenceKind>& referenceKinds() {
-  static const std::vector<ReferenceKind> kinds{
-      {cJBJNI::LOCAL_REF, JNILocalRefType, nullptr},
-      {cJBJNI::GLOBAL_REF, JNIGlobalRefType, "NewGlobalRef"},
-      {cJBJNI::WEAKGLOBAL_REF, JNIWeakGlobalRefType, "NewWeakGlobalRef"},
-      {cJBJNI::STRING_REF, JNILocalRefType, nullptr},
-      {0, JNILocalRefType, nullptr},
-      {99, JNILocalRefType, nullptr}};
-  return kinds;
+// Only GLOBAL_REF and WEAKGLOBAL_REF convert the reference; every other value,
+// known or not, leaves the VM's local one.
+inline const ReferenceKind kReferenceKinds[] = {
+    {cJBJNI::LOCAL_REF, JNILocalRefType, nullptr},
+    {cJBJNI::GLOBAL_REF, JNIGlobalRefType, "NewGlobalRef"},
+    {cJBJNI::WEAKGLOBAL_REF, JNIWeakGlobalRefType, "NewWeakGlobalRef"},
+    {cJBJNI::STRING_REF, JNILocalRefType, nullptr},
+    {cJBJNI::ARRAY_REF, JNILocalRefType, nullptr},
+    {cJBJNI::MEMORY_REF, JNILocalRefType, nullptr},
+    {cJBJNI::CLIENT_REF, JNILocalRefType, nullptr},
+    {0, JNILocalRefType, nullptr},
+    {99, JNILocalRefType, nullptr},
+};
+
+// Deletes a reference of any type with the matching JNI function.
+inline void deleteAnyReference(JNIEnv* env, jobject ref) {
+  switch (env->GetObjectRefType(ref)) {
+    case JNIGlobalRefType: env->DeleteGlobalRef(ref); break;
+    case JNIWeakGlobalRefType: env->DeleteWeakGlobalRef(ref); break;
+    default: env->DeleteLocalRef(ref); break;
+  }
 }
 
 // Checks a new reference that a wrapper handed back in kind `k`, given the
@@ -55,7 +67,7 @@ inline void expectReferenceInKind(JNIEnv* env, const RecordingEnv& rec,
   ASSERT_EQ(rec.names(), expected);
   const std::uintptr_t local = rec.calls()[ownCalls.size()].args.at(0);
   EXPECT_EQ(rec.calls()[ownCalls.size() + 1].args.at(0), local);
-  EXPECT_NE(reinterpret_cast<std::uintptr_t>(result), local);
+  EXPECT_NE(number(result), local);
   const void* localRef = reinterpret_cast<const void*>(local);
   EXPECT_EQ(trackerNotes(), (Notes{{TrackerNote::Track, localRef, label},
                                    {TrackerNote::Track, result, label},
