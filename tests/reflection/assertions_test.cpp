@@ -7,7 +7,7 @@
 #include <string>
 
 #include "jvm.h"
-#include "missing_env_death.h"
+#include "death.h"
 #include "refl_support.h"
 
 namespace {
