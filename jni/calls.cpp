@@ -1,9 +1,7 @@
-#include <type_traits>
-
 #include "jni/detail/frame.h"
 
+using zor_ebutil_detail::checkedCall;
 using zor_ebutil_detail::Frame;
-using zor_ebutil_detail::functions;
 using zor_ebutil_detail::resolveEnv;
 using zor_ebutil_detail::throwJNIFailure;
 
@@ -21,15 +19,7 @@ inline auto invoke(JNIEnv* env, Target target, jmethodID methodID, Arguments arg
                    const char* name) {
   env = resolveEnv(env, name);
   if (target == nullptr) throwJNIFailure(name);
-  using Result = decltype((functions(env).*Call)(env, target, methodID, args));
-  if constexpr (std::is_void_v<Result>) {
-    (functions(env).*Call)(env, target, methodID, args);
-    Frame::check(env, name);
-  } else {
-    Result result = (functions(env).*Call)(env, target, methodID, args);
-    Frame::check(env, name);
-    return result;
-  }
+  return checkedCall<Call>(env, name, target, methodID, args);
 }
 
 // The object forms: as above, then the result in the caller's kind, noted
