@@ -27,6 +27,9 @@ inline auto invoke(JNIEnv* env, Target target, jmethodID methodID, Arguments arg
 template <auto Call, class Target, class Arguments>
 inline jobject invokeForObject(JNIEnv* env, Target target, jmethodID methodID, int kind,
                                const char* label, Arguments args, const char* name) {
+  // The environment is resolved before the call: the Java method may call
+  // back into native code that changes the default one.
+  env = resolveEnv(env, name);
   jobject result = invoke<Call>(env, target, methodID, args, name);
   return Frame::convert(env, result, kind, label, name);
 }

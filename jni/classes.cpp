@@ -22,9 +22,10 @@ public:
 
   char* get() const { return buffer_; }
   void giveBack() {
-    if (buffer_ == nullptr) return;
-    cJBJNI::freeMemory(buffer_);
+    // Forgotten first, so that a throwing free callback never sees it twice.
+    char* buffer = buffer_;
     buffer_ = nullptr;
+    if (buffer != nullptr) cJBJNI::freeMemory(buffer);
   }
 
 private:

@@ -589,3 +589,53 @@ TEST_F(CallsTest, PlainFormsPassMixedArgumentsInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+void JNICALL endNativeSession(JNIEnv*, jclass) { cJBJNI::cleanup(); }
+
+// The called Java method may call back into native code that ends its use of
+// the default environment; the wrapper must finish with the environment it
+// resolved before the call.
+TEST_F(CallsTest, ObjectFormsFinishWithTheEnvironmentResolvedBeforeTheCall) {
+  jclass callsBack = rawFindClass("zortest/calls/CallsBack");
+  ASSERT_NE(callsBack, nullptr);
+  JNINativeMethod native{const_cast<char*>("endNativeSession"), const_cast<char*>("()V"),
+                         reinterpret_cast<void*>(&endNativeSession)};
+  ASSERT_EQ(env->RegisterNatives(callsBack, &native, 1), 0);
+  jmethodID staticAnswer =
+      env->GetStaticMethodID(callsBack, "answerAfterCallback", "()Ljava/lang/Object;");
+  jmethodID ctor = env->GetMethodID(callsBack, "<init>", "()V");
+  jmethodID instanceAnswer =
+      env->GetMethodID(callsBack, "instanceAnswerAfterCallback", "()Ljava/lang/Object;");
+  jobject instance = env->NewObject(callsBack, ctor);
+  ASSERT_FALSE(env->ExceptionCheck());
+
+  using Call = jobject (*)(jclass, jobject, jmethodID, jmethodID);
+  const std::pair<const char*, Call> forms[] = {
+      {"CallObjectMethodA",
+       [](jclass, jobject o, jmethodID, jmethodID m) {
+         return cJBJNI::CallObjectMethodA(nullptr, o, m, cJBJNI::GLOBAL_REF, "l", nullptr);
+       }},
+      {"CallStaticObjectMethodA",
+       [](jclass c, jobject, jmethodID m, jmethodID) {
+         return cJBJNI::CallStaticObjectMethodA(nullptr, c, m, cJBJNI::GLOBAL_REF, "l", nullptr);
+       }},
+      {"CallStaticObjectMethod",
+       [](jclass c, jobject, jmethodID m, jmethodID) {
+         return cJBJNI::CallStaticObjectMethod(nullptr, c, m, cJBJNI::GLOBAL_REF, "l");
+       }},
+  };
+  for (const auto& form : forms) {
+    SCOPED_TRACE(form.first);
+    cJBJNI::init(env);
+    jobject result = form.second(callsBack, instance, staticAnswer, instanceAnswer);
+    EXPECT_EQ(cJBJNI::m_hJNI, nullptr);  // the callback did end the session
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(env->GetObjectRefType(result), JNIGlobalRefType);
+    EXPECT_EQ(readString(result), "answered");
+    env->DeleteGlobalRef(result);
+  }
+}
+
+}  // namespace
