@@ -35,6 +35,7 @@ cJBExcept::cJBExcept(const cJBExcept& other) : m_errorMessage(copyMessage(other.
 cJBExcept& cJBExcept::operator=(const cJBExcept& other) {
   if (this == &other) return *this;
   cJBJNI::freeMemory(m_errorMessage);
+  m_errorMessage = nullptr;  // nothing dangles if the copy below fails
   m_errorMessage = copyMessage(other.m_errorMessage);
   return *this;
 }
@@ -55,10 +56,18 @@ void cJBExcept::printException() {
 }
 
 void cJBExcept::init(const char* fmt, va_list args) {
-  char text[1024];
-  int length = vsnprintf(text, sizeof text, fmt, args);  // a longer message is cut
-  if (length < 0) text[0] = '\0';
-  m_errorMessage = copyMessage(text);
+  // A message already there (a client class that builds the virtual base
+  // itself, or calls init again) is given back, not lost.
+  if (m_errorMessage != nullptr) {
+    cJBJNI::freeMemory(m_errorMessage);
+    m_errorMessage = nullptr;
+  }
+  if (fmt != nullptr) {
+    char text[1024];
+    int length = vsnprintf(text, sizeof text, fmt, args);  // a longer message is cut
+    if (length < 0) text[0] = '\0';
+    m_errorMessage = copyMessage(text);
+  }
   printException();
 }
 

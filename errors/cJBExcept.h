@@ -13,7 +13,7 @@
 class ZOR_EBUTIL_API cJBExcept {
 public:
   cJBExcept();
-  explicit cJBExcept(const char* fmt, ...);
+  cJBExcept(const char* fmt, ...);
   cJBExcept(const cJBExcept& other);
   cJBExcept& operator=(const cJBExcept& other);
   virtual ~cJBExcept();
@@ -26,7 +26,7 @@ public:
 
 protected:
   // Formats the message from an argument list already started and reports it
-  // under the dynamic type's name.
+  // under the dynamic type's name. A null format leaves the message null.
   void init(const char* fmt, va_list args);
 
   char* m_errorMessage;
@@ -35,7 +35,7 @@ protected:
 // A JNI call failed, or an exception was pending without a throwable to show.
 class ZOR_EBUTIL_API cJBExceptJNIFailure : public virtual cJBExcept {
 public:
-  explicit cJBExceptJNIFailure(const char* fmt, ...);
+  cJBExceptJNIFailure(const char* fmt, ...);
   cJBExceptJNIFailure(const cJBExceptJNIFailure& other);
   cJBExceptJNIFailure& operator=(const cJBExceptJNIFailure& other);
   virtual ~cJBExceptJNIFailure();
@@ -47,7 +47,7 @@ protected:
 // The bridge could not bind its Java classes and method IDs.
 class ZOR_EBUTIL_API cJBExceptJBFatal : public virtual cJBExcept {
 public:
-  explicit cJBExceptJBFatal(const char* fmt, ...);
+  cJBExceptJBFatal(const char* fmt, ...);
   cJBExceptJBFatal(const cJBExceptJBFatal& other);
   cJBExceptJBFatal& operator=(const cJBExceptJBFatal& other);
   virtual ~cJBExceptJBFatal();
@@ -60,7 +60,7 @@ protected:
 // to the registered cJBExceptionHandler.
 class ZOR_EBUTIL_API cJBExceptJavaException : public virtual cJBExcept {
 public:
-  explicit cJBExceptJavaException(const char* fmt, ...);
+  cJBExceptJavaException(const char* fmt, ...);
   cJBExceptJavaException(const cJBExceptJavaException& other);
   cJBExceptJavaException& operator=(const cJBExceptJavaException& other);
   virtual ~cJBExceptJavaException();
@@ -71,15 +71,16 @@ protected:
 
 // Told of each Java exception before it becomes a cJBExceptJavaException.
 // The client owns the handler; the library never deletes it.
+// Its virtual slots are the destructor, then handleException.
 class ZOR_EBUTIL_API cJBExceptionHandler {
+protected:
+  cJBExceptionHandler() {}
+  virtual ~cJBExceptionHandler() {}
+
 public:
   cJBExceptionHandler(const cJBExceptionHandler&) {}
   cJBExceptionHandler& operator=(const cJBExceptionHandler&) { return *this; }
   virtual void handleException(jthrowable throwable) = 0;
-
-protected:
-  cJBExceptionHandler() {}
-  virtual ~cJBExceptionHandler() {}
 };
 
 #endif

@@ -102,6 +102,11 @@ void reportError(const char* fmt, ...) {
   if (logger == nullptr) return;
   va_list args;
   va_start(args, fmt);
-  logger->logV(cJBLogger::SEVERE, fmt, args);
+  // A report never changes what an operation does: not even a client
+  // callback that throws may escape from here.
+  try {
+    logger->logV(cJBLogger::SEVERE, fmt, args);
+  } catch (...) {
+  }
   va_end(args);
 }

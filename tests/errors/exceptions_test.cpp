@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -82,5 +84,34 @@ TEST(Exceptions, LongMessageIsCutInsideTheBuffer) {
   ASSERT_NE(e.getErrorMessage(), nullptr);
   EXPECT_EQ(std::string(e.getErrorMessage()), std::string(1023, 'x'));
 }
+
+TEST(Exceptions, NullFormatGivesANullMessage) {
+  CaptureLogger log;
+  cJBExceptJNIFailure e(nullptr);
+  EXPECT_EQ(e.getErrorMessage(), nullptr);
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"EXCEPTION cJBExceptJNIFailure : <null>\n"});
+}
+
+TEST(Exceptions, PrintfStyleConstructorsAcceptCopyInitialisation) {
+  cJBExceptJNIFailure e = "FindClass";
+  EXPECT_STREQ(e.getErrorMessage(), "FindClass");
+}
+
+#if defined(__GNUC__) && !defined(_WIN32)
+// Under the Itanium C++ ABI a pointer to a virtual member holds 1 + the
+// byte offset of its slot; the two destructor entries come first.
+template <class PointerToMember>
+std::uintptr_t slotOffset(PointerToMember member) {
+  std::uintptr_t raw = 0;
+  std::memcpy(&raw, &member, sizeof raw);
+  return raw - 1;
+}
+
+TEST(Exceptions, VirtualSlotsAreTheDestructorThenTheOperation) {
+  const std::uintptr_t afterDestructor = 2 * sizeof(void*);
+  EXPECT_EQ(slotOffset(&cJBExcept::getExceptionType), afterDestructor);
+  EXPECT_EQ(slotOffset(&cJBExceptionHandler::handleException), afterDestructor);
+}
+#endif
 
 }  // namespace

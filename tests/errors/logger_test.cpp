@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,14 @@ TEST(LoggerSlot, SetReturnsThePreviousLogger) {
   EXPECT_EQ(cJBLogger::setActiveLogger(&b), &a);
   EXPECT_EQ(cJBLogger::setActiveLogger(nullptr), &b);
   EXPECT_EQ(cJBLogger::getActiveLogger(), nullptr);
+}
+
+void throwingCallback(const char*) { throw std::runtime_error("from the callback"); }
+
+TEST_F(LoggerTest, ReportsNeverThrowEvenWhenTheCallbackDoes) {
+  logger.m_pfCallback = &throwingCallback;
+  EXPECT_NO_THROW(reportError("ERR %s: error creating GlobalRef\n", "FindClass"));
+  EXPECT_EQ(readAll(file), "ERR FindClass: error creating GlobalRef\n");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "capture_logger.h"
@@ -57,12 +58,17 @@ struct Calls {
   std::vector<char*> allocated;
   std::vector<char*> freed;
   bool yieldNothing = false;
+  bool throwOnce = false;
 };
 Calls g_calls;
 
 char* countingAllocate(int size) {
   g_calls.sizes.push_back(size);
   if (g_calls.yieldNothing) return nullptr;
+  if (g_calls.throwOnce) {
+    g_calls.throwOnce = false;
+    throw std::bad_alloc();
+  }
   char* p = static_cast<char*>(std::malloc(static_cast<size_t>(size)));
   g_calls.allocated.push_back(p);
   return p;
@@ -160,6 +166,43 @@ TEST(Callbacks, AllocatorYieldingNothingLeavesTheMessageNull) {
   }
   g_calls.yieldNothing = false;
   EXPECT_EQ(log.lines(), std::vector<std::string>{"EXCEPTION cJBExceptJNIFailure : <null>\n"});
+}
+
+// Every buffer the callbacks handed out came back exactly once.
+void expectEachBufferFreedOnce() {
+  std::vector<char*> freed = g_calls.freed;
+  std::vector<char*> allocated = g_calls.allocated;
+  std::sort(freed.begin(), freed.end());
+  std::sort(allocated.begin(), allocated.end());
+  EXPECT_EQ(freed, allocated);
+}
+
+TEST(Callbacks, FailedCopyInAnAssignmentLeavesNothingToFreeTwice) {
+  g_calls = Calls{};
+  {
+    cJBExceptJNIFailure source("GetObjectClass");
+    cJBExceptJNIFailure target("NewObjectA");
+    g_calls.throwOnce = true;
+    EXPECT_THROW(target = source, std::bad_alloc);
+    EXPECT_EQ(target.getErrorMessage(), nullptr);
+  }
+  expectEachBufferFreedOnce();
+}
+
+// A client class deriving from a subclass builds the virtual base itself,
+// with a message of its own; the subclass's message replaces it.
+struct BuildsItsOwnBase : cJBExceptJNIFailure {
+  BuildsItsOwnBase() : cJBExcept("outer"), cJBExceptJNIFailure("inner") {}
+};
+
+TEST(Callbacks, MessageFormattedOverAnotherOneGivesTheFirstBack) {
+  g_calls = Calls{};
+  {
+    BuildsItsOwnBase e;
+    EXPECT_STREQ(e.getErrorMessage(), "inner");
+  }
+  EXPECT_EQ(g_calls.allocated.size(), 2u);
+  expectEachBufferFreedOnce();
 }
 
 }  // namespace
