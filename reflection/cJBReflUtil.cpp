@@ -65,6 +65,10 @@ const char kSource[] = "cJBReflUtil";
 
 jobject* slotOf(jclass* handle) { return reinterpret_cast<jobject*>(handle); }
 
+// The cache made with the singleton. Cleanup gives back this one, not what
+// the singleton's pointer holds then: copies share and may reassign it.
+cJBClassCache* g_singletonCache = nullptr;
+
 // The local Java strings made from a query's text arguments. They are deleted
 // in the order they were made, each under its own text as the label, also
 // when the query leaves with an exception.
@@ -185,7 +189,10 @@ cJBReflUtil* cJBReflUtil::Instance(JNIEnv* env) {
   if (m_instance != nullptr) return m_instance;
   cJBReflUtil* helper = new cJBReflUtil(env);
   m_instance = helper;
-  if (isRunning()) return helper;
+  if (isRunning()) {
+    g_singletonCache = helper->m_pClassCache;
+    return helper;
+  }
   m_instance = nullptr;
   // Nothing can reach this object any more. Its memory goes back without the
   // destructor, which would release the class references that did get bound.
@@ -197,14 +204,14 @@ cJBReflUtil* cJBReflUtil::Instance(JNIEnv* env) {
 void cJBReflUtil::Cleanup(JNIEnv* env) {
   if (env != nullptr) m_env = env;
   if (m_instance != nullptr) {
-    // The singleton's cache goes with it; copies share the pointer but never
-    // read through it.
-    cJBClassCache* cache = m_instance->m_pClassCache;
     try {
       delete m_instance;
     } catch (...) {
     }
-    delete cache;
+    // Its cache goes with it; copies that share the pointer never read
+    // through it.
+    delete g_singletonCache;
+    g_singletonCache = nullptr;
   }
   m_instance = nullptr;
 }
@@ -279,9 +286,11 @@ void cJBReflUtil::initReflectionIDs() {
       }
     }
   } catch (cJBExcept&) {
-    Class_ReflClass = nullptr;
-    Class_ReflObject = nullptr;
-    Class_ReflUtil = nullptr;
+    // The classes found before the failure are released, not just forgotten:
+    // each later attempt would otherwise leave two more global references.
+    cJBJNI::deleteGlobalReference(m_env, slotOf(&Class_ReflClass), kReflClass);
+    cJBJNI::deleteGlobalReference(m_env, slotOf(&Class_ReflObject), kReflObject);
+    cJBJNI::deleteGlobalReference(m_env, slotOf(&Class_ReflUtil), kReflUtil);
     throw cJBExceptJBFatal("JNI error initializing native IDs");
   }
 }

@@ -234,6 +234,21 @@ TEST_F(LifecycleTest, CleanupWithoutAHelperOnlyStoresTheEnvironment) {
   EXPECT_EQ(ReflPeek::Class_ReflUtil, nullptr);
 }
 
+// A copy kept across Cleanup and assigned back into a later singleton hands it
+// the earlier singleton's cache pointer; Cleanup must still give back each
+// cache once (the sanitizer build sees a double free otherwise).
+TEST_F(LifecycleTest, CopyAssignedIntoALaterSingletonDoesNotFreeACacheTwice) {
+  cJBReflUtil* first = bind();
+  ASSERT_NE(first, nullptr);
+  cJBReflUtil saved(*first);
+  cJBReflUtil::Cleanup(env);
+  cJBReflUtil* second = bind();
+  ASSERT_NE(second, nullptr);
+  *second = saved;
+  cJBReflUtil::Cleanup(env);
+  EXPECT_FALSE(ReflPeek::isRunning());
+}
+
 TEST_F(LifecycleTest, CopiesShareTheStaticStateAndDestroyingOneReleasesIt) {
   cJBReflUtil* helper = bind();
   ASSERT_NE(helper, nullptr);
