@@ -1,6 +1,7 @@
 // Embeds a JVM and shows the call frame at work: the VM's JNI version through
-// a guarded call, and a Java exception turned into cJBExceptJavaException
-// after a registered handler has seen it, with every report printed.
+// a guarded call, and a Java exception (a class that does not exist) turned
+// into cJBExceptJavaException after a registered handler has seen it, with
+// every report printed.
 #include <zor_ebutil/zor_ebutil.h>
 
 #include <cstdio>
@@ -52,11 +53,10 @@ int main() {
   int version = cJBJNI::GetVersion(nullptr);
   std::printf("JNI version: %d.%d\n", version >> 16, version & 0xffff);
 
-  // A Java exception pending when a wrapper checks reaches us as a C++ one.
-  jclass failure = env->FindClass("java/lang/IllegalStateException");
-  env->ThrowNew(failure, "raised by the demo");
+  // A Java exception raised inside a wrapper reaches us as a C++ one, after
+  // the handler has seen the throwable.
   try {
-    cJBJNI::GetVersion(nullptr);
+    cJBJNI::FindClass(nullptr, "no.such.Klass", cJBJNI::LOCAL_REF, "demo");
   } catch (cJBExcept& e) {
     std::printf("caught %s: %s\n", e.getExceptionType(), e.getErrorMessage());
   }
