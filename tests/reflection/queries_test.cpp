@@ -114,8 +114,10 @@ TEST_F(QueriesTest, MethodCountsAndUniqueNames) {
     const char* name;
     const char* expected;
   };
-  const Unique unique[] = {{"BARK", "bark"}, {"tostring", "toString"}, {"displayname", "displayName"},
-                           {"roll", "<null>"}, {"nothing", "<null>"}, {nullptr, "<null>"}};
+  // A name answers only when exactly one method has it: overloads give none.
+  const Unique unique[] = {{"BARK", "bark"},       {"tostring", "toString"}, {"displayname", "displayName"},
+                           {"weigh", "weigh"},     {"feed", "<null>"},       {"FEED", "<null>"},
+                           {"roll", "<null>"},     {"nothing", "<null>"},    {nullptr, "<null>"}};
   for (const Unique& c : unique) {
     EXPECT_EQ(take(cJBReflUtil::getMethodNameUniqueMatch(env, dog, c.name)), c.expected) << orNull(c.name);
   }

@@ -50,17 +50,20 @@ check "array class" 0 $'class: [I\nexists: yes\nname: [I' "" -- class '[I'
 check "descriptor class" 0 $'class: Ljava/lang/String;\nexists: yes\nname: java.lang.String' "" -- \
   class 'Ljava/lang/String;'
 check "class missing" 1 $'class: no.such.Klass\nexists: no\nname: (none)' "" -- class no.such.Klass
-check "method" 0 $'class: java.lang.String\nname: indexOf\nexists: yes\nsignature: (I)I\nreturnType: I\nuniqueName: indexOf' "" -- \
+check "method" 0 $'class: java.lang.String\nname: charAt\nexists: yes\nsignature: (I)C\nreturnType: C\nuniqueName: charAt' "" -- \
+  method java.lang.String charAt '(I)'
+check "method in any case" 0 $'class: java.lang.String\nname: CHARAT\nexists: yes\nsignature: (I)C\nreturnType: C\nuniqueName: charAt' "" -- \
+  method java.lang.String CHARAT '(I)'
+# indexOf has several overloads: a signature selects one, but no single method has the name.
+check "overload with signature" 1 $'class: java.lang.String\nname: indexOf\nexists: yes\nsignature: (I)I\nreturnType: I\nuniqueName: (none)' "" -- \
   method java.lang.String indexOf '(I)'
-check "method in any case" 0 $'class: java.lang.String\nname: INDEXOF\nexists: yes\nsignature: (I)I\nreturnType: I\nuniqueName: indexOf' "" -- \
-  method java.lang.String INDEXOF '(I)'
-check "overloads without signature" 1 $'class: java.lang.String\nname: indexOf\nexists: yes\nsignature: (none)\nreturnType: (none)\nuniqueName: indexOf' "" -- \
+check "overloads without signature" 1 $'class: java.lang.String\nname: indexOf\nexists: yes\nsignature: (none)\nreturnType: (none)\nuniqueName: (none)' "" -- \
   method java.lang.String indexOf
 check "method missing" 1 $'class: java.lang.String\nname: noSuchMethod\nexists: no\nsignature: (none)\nreturnType: (none)\nuniqueName: (none)' "" -- \
   method java.lang.String noSuchMethod
 check "method of a missing class" 1 '{"class": "no.such.Klass", "name": "foo", "exists": false, "signature": null, "returnType": null, "uniqueName": null}' "" -- \
   --json method no.such.Klass foo
-check "method json" 0 '{"class": "java.lang.String", "name": "indexOf", "exists": true, "signature": "(I)I", "returnType": "I", "uniqueName": "indexOf"}' "" -- \
+check "method json" 1 '{"class": "java.lang.String", "name": "indexOf", "exists": true, "signature": "(I)I", "returnType": "I", "uniqueName": null}' "" -- \
   --json method java.lang.String indexOf '(I)'
 check "options after the question" 0 '{"class": "java.util.ArrayList", "name": "get", "exists": true, "signature": "(I)Ljava/lang/Object;", "returnType": "Ljava/lang/Object;", "uniqueName": "get"}' "" -- \
   method java.util.ArrayList get '(I)' --json

@@ -12,8 +12,8 @@ rm -rf "$work"
 exe="$work/prefix/$bindir/zor-reflect"
 [ -x "$exe" ] || { echo "FAIL zor-reflect not installed at $exe"; exit 1; }
 # Nothing points at the build tree: no jar override, no library path.
-out=$(env -u ZOR_EBUTIL_JAR -u LD_LIBRARY_PATH "$exe" method java.lang.String indexOf '(I)')
-expected=$'class: java.lang.String\nname: indexOf\nexists: yes\nsignature: (I)I\nreturnType: I\nuniqueName: indexOf'
+out=$(env -u ZOR_EBUTIL_JAR -u LD_LIBRARY_PATH "$exe" method java.lang.String charAt '(I)')
+expected=$'class: java.lang.String\nname: charAt\nexists: yes\nsignature: (I)C\nreturnType: C\nuniqueName: charAt'
 if [ "$out" != "$expected" ]; then
   echo "FAIL installed zor-reflect answered:"
   echo "$out"

@@ -4,6 +4,7 @@ import java.lang.ref.WeakReference;
 import java.lang.reflect.Constructor;
 import java.lang.reflect.Field;
 import java.lang.reflect.Method;
+import java.lang.reflect.Modifier;
 import java.util.ArrayList;
 import java.util.Collections;
 import java.util.HashMap;
@@ -45,6 +46,8 @@ final class ReflIndex {
     static final class Member {
         final String name;
         final Class<?> owner;
+        /** The declaration's access and static modifiers ({@link Modifier}). */
+        final int modifiers;
         /** Parameter types of a method or constructor; for a field, its type alone. */
         final Class<?>[] types;
         final String[] typeDescs;
@@ -55,9 +58,10 @@ final class ReflIndex {
         /** Members with equal keys override or hide each other along the hierarchy. */
         final String key;
 
-        private Member(String name, Class<?> owner, Class<?>[] types, Class<?> returnType) {
+        private Member(String name, Class<?> owner, int modifiers, Class<?>[] types, Class<?> returnType) {
             this.name = name;
             this.owner = owner;
+            this.modifiers = modifiers;
             this.types = types;
             this.typeDescs = new String[types.length];
             for (int i = 0; i < types.length; i++) {
@@ -80,15 +84,18 @@ final class ReflIndex {
         }
 
         static Member of(Method m) {
-            return new Member(m.getName(), m.getDeclaringClass(), m.getParameterTypes(), m.getReturnType());
+            return new Member(m.getName(), m.getDeclaringClass(), m.getModifiers(), m.getParameterTypes(),
+                    m.getReturnType());
         }
 
         static Member of(Constructor<?> c) {
-            return new Member("<init>", c.getDeclaringClass(), c.getParameterTypes(), void.class);
+            return new Member("<init>", c.getDeclaringClass(), c.getModifiers(), c.getParameterTypes(),
+                    void.class);
         }
 
         static Member of(Field f) {
-            return new Member(f.getName(), f.getDeclaringClass(), new Class<?>[] {f.getType()}, null);
+            return new Member(f.getName(), f.getDeclaringClass(), f.getModifiers(), new Class<?>[] {f.getType()},
+                    null);
         }
     }
 
@@ -135,7 +142,7 @@ final class ReflIndex {
     /** What one class declares and inherits. A null table means it could not be read. */
     static final class ClassInfo {
         final Class<?> type;
-        /** Declared and inherited members in hierarchy order, for the subclasses' scans. */
+        /** The class's members (declared and inherited) in hierarchy order, for the subclasses' scans. */
         final List<Member> allMethodList;
         final List<Member> allFieldList;
         final MemberTable ownMethods;
@@ -179,8 +186,8 @@ final class ReflIndex {
                 List<Member> allMethods = ownMethods;
                 List<Member> allFields = ownFields;
                 for (ClassInfo s : supers) {
-                    allMethods = inherit(allMethods, s.allMethodList);
-                    allFields = inherit(allFields, s.allFieldList);
+                    allMethods = inherit(type, allMethods, s.allMethodList);
+                    allFields = inherit(type, allFields, s.allFieldList);
                 }
                 return new ClassInfo(type, ownMethods, allMethods, ownFields, allFields,
                         declaredConstructors(type));
@@ -257,12 +264,12 @@ final class ReflIndex {
     }
 
     /**
-     * Adds a supertype's members to a class's list; a member whose key is taken already is
-     * overridden or hidden and left out. Superclass members come before interface members, so a
-     * class's method always beats an interface's; between two interfaces the more derived wins.
-     * Null (unreadable) on either side gives null.
+     * Adds the members of a direct supertype that the class inherits to the class's list. A member
+     * whose key is taken already is overridden or hidden and left out. Superclass members come
+     * before interface members, so a class's method always beats an interface's; between two
+     * interfaces the more derived wins. Null (unreadable) on either side gives null.
      */
-    private static List<Member> inherit(List<Member> members, List<Member> inherited) {
+    private static List<Member> inherit(Class<?> type, List<Member> members, List<Member> inherited) {
         if (members == null || inherited == null) {
             return null;
         }
@@ -273,6 +280,10 @@ final class ReflIndex {
             result.add(m);
         }
         for (Member m : inherited) {
+            // Checked before the key: a member that is not inherited overrides or hides nothing.
+            if (!inherits(type, m)) {
+                continue;
+            }
             Integer i = at.get(m.key);
             if (i == null) {
                 at.put(m.key, result.size());
@@ -286,6 +297,40 @@ final class ReflIndex {
             }
         }
         return Collections.unmodifiableList(result);
+    }
+
+    /**
+     * Whether a class or interface inherits a member of its direct supertype, as Java does
+     * (JLS 8.3, 8.4.8, 9.3, 9.4.1): never a private member, never a static method of an interface,
+     * and a package-private member only inside the runtime package that declares it. The member
+     * lists of the supertypes hold what they themselves inherited, so the rules apply along the
+     * whole chain: a package-private member that one class in between does not inherit does not
+     * reach its subclasses either.
+     */
+    private static boolean inherits(Class<?> type, Member m) {
+        int mod = m.modifiers;
+        if (Modifier.isPrivate(mod)) {
+            return false;
+        }
+        boolean method = m.returnDesc != null;
+        if (method && Modifier.isStatic(mod) && m.owner.isInterface()) {
+            return false;
+        }
+        return Modifier.isPublic(mod) || Modifier.isProtected(mod) || sameRuntimePackage(type, m.owner);
+    }
+
+    /** Same package name and same defining loader: what package access means at run time. */
+    private static boolean sameRuntimePackage(Class<?> a, Class<?> b) {
+        return a.getClassLoader() == b.getClassLoader() && packageName(a).equals(packageName(b));
+    }
+
+    private static String packageName(Class<?> c) {
+        while (c.isArray()) {
+            c = c.getComponentType();
+        }
+        String name = c.getName();
+        int dot = name.lastIndexOf('.');
+        return dot < 0 ? "" : name.substring(0, dot);
     }
 
     // ---------------------------------------------------------------------------------------
@@ -321,17 +366,9 @@ final class ReflIndex {
         return INFO.get(type);
     }
 
-    /** The one name shared by all candidates, or null for none or several. */
+    /** The name of the only candidate, or null for none or several (overloads too). */
     static String uniqueName(Member[] candidates) {
-        String name = null;
-        for (Member m : candidates) {
-            if (name == null) {
-                name = m.name;
-            } else if (!name.equals(m.name)) {
-                return null;
-            }
-        }
-        return name;
+        return candidates.length == 1 ? candidates[0].name : null;
     }
 
     // ---------------------------------------------------------------------------------------

@@ -14,14 +14,19 @@ import com.morvik.javab.ReflIndex.Query;
  * <ul>
  * <li>Names match case-insensitively (as by {@code toLowerCase(Locale.ROOT)}) unless
  *     {@code METHODNAME_MATCH_EXACTCASE} is set.</li>
- * <li>Without {@code CHECK_SUPERCLASSES} only the members the class itself declares count. With it,
- *     every member declared in the class or in any superclass or superinterface counts, whatever
- *     its access (private, package, protected, public) and whether static or not. A method that
- *     another one with the same name and parameter types overrides or hides counts once, as the
- *     one declared nearest to the class (a class's method before an interface's; between two
- *     interfaces the more derived). A field hides every field of the same name in the supertypes.
- *     Interfaces do not inherit the members of {@code java.lang.Object}. Compiler bridge methods
- *     are never counted.</li>
+ * <li>Without {@code CHECK_SUPERCLASSES} only the members the class itself declares count, whatever
+ *     their access. With it, the members it inherits count as well, as Java inherits them
+ *     (JLS 8.3, 8.4.8, 9.3, 9.4.1): from each direct supertype, the members of that supertype
+ *     (its own and what it inherited in turn) that are not private and are accessible in the
+ *     class's package, so public and protected ones, and package-private ones only when declared
+ *     in the same runtime package (the same package name and the same defining class loader).
+ *     Static methods of interfaces are never inherited; static fields and static methods of
+ *     classes and the constants of interfaces are. A method that another one with the same name
+ *     and parameter types overrides or hides counts once, as the one declared nearest to the
+ *     class (a class's method before an interface's; between two interfaces the more derived). A
+ *     field hides every field of the same name in the supertypes. A member that is not inherited
+ *     hides nothing. Interfaces do not inherit the members of {@code java.lang.Object}. Compiler
+ *     bridge methods are never counted.</li>
  * <li>Signatures are JNI method descriptors, "(ILjava/lang/String;)V". The return type may be
  *     left out, "(I)", and is then not checked. A given return type must match exactly unless
  *     {@code RETURNTYPE_NOCHECK} is set, in which case it is ignored (but must still be well
@@ -105,7 +110,8 @@ public final class ReflObject {
     }
 
     /**
-     * Number of methods with a matching name; each overload counts, an override counts once.
+     * Number of methods with a matching name; each overload counts, an override counts once, and
+     * with {@code CHECK_SUPERCLASSES} only inherited methods count besides the class's own.
      *
      * @param type the class to look in
      * @param name the method name
@@ -135,21 +141,23 @@ public final class ReflObject {
     }
 
     /**
-     * The one method name that matches the given name, useful with loose case ("tostring" gives
-     * "toString"). Overloads of a name are one name.
+     * The name, as declared, of the only method that matches the given name, useful with loose
+     * case ("tostring" gives "toString" on a class with one toString()). Each overload is a method
+     * of its own, so a name that several overloads share gives no answer.
      *
      * @param type the class to look in
      * @param name the name to match
      * @param flags matching flags ({@code CHECK_SUPERCLASSES} and {@code METHODNAME_MATCH_EXACTCASE}
      *     apply)
-     * @return the method's name as declared; null if none or two different names match
+     * @return the method's name as declared; null unless exactly one method matches
      */
     public static String getMethodNameUniqueMatch(Class<?> type, String name, int flags) {
         return ReflIndex.uniqueName(ReflIndex.methods(type, name, flags));
     }
 
     /**
-     * Number of fields with a matching name (a hidden field does not count).
+     * Number of fields with a matching name (a hidden field, and one that is not inherited, does not
+     * count).
      *
      * @param type the class to look in
      * @param name the field name
@@ -215,14 +223,15 @@ public final class ReflObject {
     }
 
     /**
-     * The one field name that matches the given name, useful with loose case ("Count" gives
-     * "count" unless another case variant such as "COUNT" exists too).
+     * The name, as declared, of the only field that matches the given name, useful with loose case
+     * ("Count" gives "count" unless another case variant such as "COUNT" exists too). A hidden
+     * field does not count.
      *
      * @param type the class to look in
      * @param name the name to match
      * @param flags matching flags ({@code CHECK_SUPERCLASSES} and {@code METHODNAME_MATCH_EXACTCASE}
      *     apply)
-     * @return the field's name as declared; null if none or two different names match
+     * @return the field's name as declared; null unless exactly one field matches
      */
     public static String getFieldNameUniqueMatch(Class<?> type, String name, int flags) {
         return ReflIndex.uniqueName(ReflIndex.fields(type, name, flags));

@@ -21,6 +21,8 @@ import java.util.concurrent.ExecutorService;
 import java.util.concurrent.Executors;
 import java.util.concurrent.Future;
 
+import zortest.refl.away.NestAway;
+
 /**
  * Checks the answers of the Java helper classes that the native reflection layer calls. Prints
  * one line per failed check and exits with 1 if any failed, 0 otherwise.
@@ -46,6 +48,8 @@ public final class ReflHelpersTest {
         fieldCounts();
         fieldTypes();
         fieldNames();
+        inheritance();
+        inheritanceNeedsTheSameLoader();
         malformedInput();
         constructors();
         classExistence();
@@ -224,7 +228,8 @@ public final class ReflHelpersTest {
             {Derived.class, "hook", "(J)", 13, "(J)V"},
             {Derived.class, "hook", "(J)", 12, null},
             {Derived.class, "hook", null, 13, null},
-            {Derived.class, "hidden", null, 13, "()V"},
+            {Derived.class, "hidden", null, 13, null},           // private in Base: not inherited
+            {Base.class, "hidden", null, 12, "()V"},
             {Derived.class, "hashCode", null, 13, "()I"},
             {Derived.class, "hashCode", null, 12, null},
             {int[].class, "hashCode", null, 13, "()I"},
@@ -285,13 +290,14 @@ public final class ReflHelpersTest {
             {Derived.class, "make", 8, 1},
             {Derived.class, "hook", 9, 2},
             {Derived.class, "hook", 8, 1},
-            {Derived.class, "hidden", 9, 1},
+            {Derived.class, "hidden", 9, 0},
             {Derived.class, "hidden", 8, 0},
+            {Base.class, "hidden", 8, 1},
             {Derived.class, "greet", 9, 1},
             {Derived.class, "greet", 8, 0},
             {Chorus.class, "greet", 9, 1},
             {Chorus.class, "token", 9, 1},
-            {Derived.class, "quiet", 9, 1},
+            {Derived.class, "quiet", 9, 0},
             {Derived.class, "quiet", 8, 0},
             {Derived.class, "hashCode", 9, 1},
             {Derived.class, "hashCode", 8, 0},
@@ -344,7 +350,13 @@ public final class ReflHelpersTest {
             {String.class, "TOSTRING", 1, "toString"},
             {String.class, "TOSTRING", 3, null},
             {String.class, "toString", 3, "toString"},
-            {Overloads.class, "TAKE", 1, "take"},
+            {Overloads.class, "TAKE", 1, null},                // five overloads: five methods
+            {Overloads.class, "pair", 3, null},
+            {String.class, "indexOf", 1, null},
+            {Derived.class, "HOOK", 1, null},                   // hook(int) and the inherited hook(long)
+            {Derived.class, "HOOK", 0, "hook"},
+            {Derived.class, "MAKE", 1, "make"},                 // an override and its bridge are one method
+            {Chorus.class, "GREET", 1, "greet"},                // one method through two interfaces
             {CaseVariants.class, "VALUE", 1, null},
             {CaseVariants.class, "value", 3, "value"},
             {CaseVariants.class, "Value", 3, "Value"},
@@ -364,8 +376,9 @@ public final class ReflHelpersTest {
 
     private static void fieldCounts() {
         Object[][] byName = {
-            {Derived.class, "secret", 9, 1},
+            {Derived.class, "secret", 9, 0},                   // private in Base: not inherited
             {Derived.class, "secret", 8, 0},
+            {Base.class, "secret", 8, 1},
             {Derived.class, "label", 9, 1},
             {Derived.class, "size", 9, 1},
             {Derived.class, "LIMIT", 9, 1},
@@ -390,8 +403,9 @@ public final class ReflHelpersTest {
             {Derived.class, "size", "I", 1, 1},
             {Derived.class, "size", "J", 1, 0},
             {Base.class, "size", "J", 1, 1},
-            {Derived.class, "secret", "I", 1, 1},
+            {Derived.class, "secret", "I", 1, 0},
             {Derived.class, "secret", "I", 0, 0},
+            {Base.class, "secret", "I", 0, 1},
             {Derived.class, "LIMIT", "I", 1, 1},
             {Derived.class, "label", "java.lang.String", 1, 1},
             {Derived.class, "label", "Ljava/lang/Object;", 5, 0},
@@ -415,8 +429,9 @@ public final class ReflHelpersTest {
             {ArrayFields.class, "small", 15, "S"},
             {Derived.class, "size", 15, "I"},
             {Base.class, "size", 15, "J"},
-            {Derived.class, "secret", 15, "I"},
+            {Derived.class, "secret", 15, null},
             {Derived.class, "secret", 14, null},
+            {Base.class, "secret", 14, "I"},
             {Derived.class, "label", 15, "Ljava/lang/String;"},
             {Derived.class, "LIMIT", 15, "I"},
             {CaseVariants.class, "count", 15, "I"},
@@ -473,8 +488,9 @@ public final class ReflHelpersTest {
             {CaseVariants.class, "count", 3, "count"},
             {CaseVariants.class, "Count", 3, null},
             {CaseVariants.class, "SOLO", 1, "solo"},
-            {Derived.class, "SECRET", 1, "secret"},
+            {Derived.class, "SECRET", 1, null},
             {Derived.class, "SECRET", 0, null},
+            {Base.class, "SECRET", 0, "secret"},
             {Derived.class, "SIZE", 1, "size"},
             {Derived.class, "limit", 1, "LIMIT"},
             {Derived.class, "nothing", 1, null},
@@ -485,6 +501,128 @@ public final class ReflHelpersTest {
             check("getFieldNameUniqueMatch" + row(c),
                     ReflObject.getFieldNameUniqueMatch(cls(c[0]), str(c[1]), num(c[2])), c[3]);
         }
+    }
+
+    /**
+     * With CHECK_SUPERCLASSES only what Java inherits counts: no private members of supertypes, no
+     * static methods of interfaces, package-private members only inside their runtime package, and
+     * each class inherits only what its direct superclass has as members.
+     */
+    private static void inheritance() throws Exception {
+        Object[][] signatures = {
+            // Veiled's private hidden(int) is not inherited: an int widens to the public hidden(long)
+            {VeiledChild.class, "hidden", "(I)", 13, "(J)V"},
+            {VeiledChild.class, "hidden", "(I)", 9, null},
+            {VeiledChild.class, "hidden", null, 13, "(J)V"},
+            {Veiled.class, "hidden", "(I)", 13, "(I)V"},
+            {Veiled.class, "hidden", null, 13, null},
+            // a member that is not inherited overrides or hides nothing: Greeter's greet() comes through
+            {VeiledChild.class, "greet", null, 13, "()Ljava/lang/String;"},
+            {Veiled.class, "greet", null, 13, "()Ljava/lang/Object;"},
+            // static methods of classes are inherited, static methods of interfaces are not
+            {VeiledChild.class, "tune", "(S)", 13, "(I)V"},
+            {Derived.class, "quiet", null, 13, null},
+            {Chorus.class, "quiet", "()", 13, null},
+            {LoudGreeter.class, "quiet", null, 13, null},
+            {Greeter.class, "quiet", null, 13, "()Lzortest/refl/Greeter;"},
+            // Nest's package-private put(Nest): in its package only, and not past NestAway
+            {Nest.class, "put", "(Lzortest/refl/Nest;)", 13, "(Lzortest/refl/Nest;)V"},
+            {NestHere.class, "put", "(Lzortest/refl/NestHere;)", 13, "(Lzortest/refl/Nest;)V"},
+            {NestHere.class, "put", null, 13, null},
+            {NestAway.class, "put", "(Lzortest/refl/away/NestAway;)", 13, "(Ljava/lang/Object;)V"},
+            {NestAway.class, "put", "(Lzortest/refl/Nest;)", 13, "(Ljava/lang/Object;)V"},
+            {NestAway.class, "put", null, 13, "(Ljava/lang/Object;)V"},
+            {NestBack.class, "put", "(Lzortest/refl/NestBack;)", 13, "(Ljava/lang/Object;)V"},
+            {NestBack.class, "put", null, 13, "(Ljava/lang/Object;)V"},
+            // StringBuilder is in AbstractStringBuilder's runtime package (java.lang, the boot loader),
+            // so it inherits the package-private append(AbstractStringBuilder), the most specific
+            // match; javac compiling code in java.lang picks it too. Its own methods alone give
+            // append(CharSequence), what code outside java.lang, which cannot see the other, gets.
+            {StringBuilder.class, "append", "(Ljava/lang/StringBuilder;)", 13,
+                "(Ljava/lang/AbstractStringBuilder;)Ljava/lang/AbstractStringBuilder;"},
+            {StringBuilder.class, "append", "(Ljava/lang/StringBuilder;)", 12,
+                "(Ljava/lang/CharSequence;)Ljava/lang/StringBuilder;"},
+            {StringBuilder.class, "append", "(Ljava/lang/StringBuffer;)", 13,
+                "(Ljava/lang/StringBuffer;)Ljava/lang/StringBuilder;"},
+            {StringBuilder.class, "appendNull", null, 13, null},
+        };
+        for (Object[] c : signatures) {
+            check("inheritance: getSignatureByNameAndSig" + row(c),
+                    ReflObject.getSignatureByNameAndSig(cls(c[0]), str(c[1]), str(c[2]), num(c[3])), c[4]);
+        }
+        Object[][] methodCounts = {
+            {VeiledChild.class, "hidden", 9, 1},
+            {Veiled.class, "hidden", 8, 2},
+            {VeiledChild.class, "greet", 9, 1},
+            {VeiledChild.class, "tune", 9, 1},
+            {Chorus.class, "quiet", 9, 0},
+            {LoudGreeter.class, "quiet", 9, 0},
+            {Greeter.class, "quiet", 8, 1},
+            {Nest.class, "put", 8, 2},
+            {NestHere.class, "put", 9, 2},
+            {NestAway.class, "put", 9, 1},
+            {NestBack.class, "put", 9, 1},
+            {StringBuilder.class, "appendNull", 9, 0},          // private in AbstractStringBuilder
+            {StringBuilder.class.getSuperclass(), "appendNull", 8, 1},
+            {ArrayList.class, "of", 9, 0},                      // List.of is static in an interface
+        };
+        for (Object[] c : methodCounts) {
+            check("inheritance: doesClassHaveMethod" + row(c),
+                    ReflObject.doesClassHaveMethod(cls(c[0]), str(c[1]), num(c[2])), c[3]);
+        }
+        check("fixture: AbstractStringBuilder declares a private appendNull()",
+                Modifier.isPrivate(StringBuilder.class.getSuperclass().getDeclaredMethod("appendNull").getModifiers()),
+                true);
+        int declaredOf = 0;
+        for (Method m : List.class.getDeclaredMethods()) {
+            declaredOf += m.getName().equals("of") && Modifier.isStatic(m.getModifiers()) ? 1 : 0;
+        }
+        check("inheritance: doesClassHaveMethod(List, \"of\", 8) counts List's own static of()",
+                ReflObject.doesClassHaveMethod(List.class, "of", 8), declaredOf);
+        check("fixture: List declares static of()", declaredOf > 0, true);
+        check("inheritance: doesClassHaveMethodAndSig(NestHere, put, (Lzortest/refl/NestHere;), 5)",
+                ReflObject.doesClassHaveMethodAndSig(NestHere.class, "put", "(Lzortest/refl/NestHere;)", 5), 2);
+        check("inheritance: doesClassHaveMethodAndSig(NestAway, put, (Lzortest/refl/Nest;)V, 1)",
+                ReflObject.doesClassHaveMethodAndSig(NestAway.class, "put", "(Lzortest/refl/Nest;)V", 1), 0);
+        Object[][] fields = {
+            // class, name, flags, count, type by name, unique name
+            {VeiledChild.class, "LIMIT", 3, 1, "I", "LIMIT"},   // Greeter's, past Veiled's private one
+            {Veiled.class, "LIMIT", 3, 1, "J", "LIMIT"},
+            {Nest.class, "depth", 3, 1, "I", "depth"},
+            {NestHere.class, "depth", 3, 1, "I", "depth"},
+            {NestHere.class, "DEPTH", 1, 1, "I", "depth"},
+            {NestAway.class, "depth", 3, 0, null, null},
+            {NestBack.class, "depth", 3, 0, null, null},
+            {Derived.class, "SHARED", 3, 1, "I", "SHARED"},     // a public static field is inherited
+        };
+        for (Object[] c : fields) {
+            String what = row(new Object[] {c[0], c[1], c[2], null});
+            check("inheritance: doesClassHaveField" + what,
+                    ReflObject.doesClassHaveField(cls(c[0]), str(c[1]), num(c[2])), c[3]);
+            check("inheritance: getTypeByFieldName" + what,
+                    ReflObject.getTypeByFieldName(cls(c[0]), str(c[1]), num(c[2])), c[4]);
+            check("inheritance: getFieldNameUniqueMatch" + what,
+                    ReflObject.getFieldNameUniqueMatch(cls(c[0]), str(c[1]), num(c[2])), c[5]);
+        }
+    }
+
+    /**
+     * Package access is per runtime package: a copy of NestHere defined by another loader has
+     * Nest's package name but not its loader, and does not inherit Nest's package-private members.
+     */
+    private static void inheritanceNeedsTheSameLoader() throws Exception {
+        Class<?> apart = defineInOwnLoader(NestHere.class);
+        check("fixture: the copy of NestHere extends Nest from another loader",
+                apart.getSuperclass() == Nest.class && apart.getClassLoader() != Nest.class.getClassLoader()
+                        && apart.getName().equals(NestHere.class.getName()), true);
+        check("inheritance apart: doesClassHaveMethod(put)", ReflObject.doesClassHaveMethod(apart, "put", 9), 1);
+        check("inheritance apart: getSignatureByNameAndSig(put, (Lzortest/refl/NestHere;))",
+                ReflObject.getSignatureByNameAndSig(apart, "put", "(Lzortest/refl/NestHere;)", 13),
+                "(Ljava/lang/Object;)V");
+        check("inheritance apart: doesClassHaveField(depth)", ReflObject.doesClassHaveField(apart, "depth", 9), 0);
+        // NestHere itself, in the same loader as Nest, still inherits them.
+        check("inheritance: doesClassHaveMethod(NestHere, put)",
+                ReflObject.doesClassHaveMethod(NestHere.class, "put", 9), 2);
     }
 
     private static void malformedInput() {
@@ -642,16 +780,24 @@ public final class ReflHelpersTest {
 
     /** Defines MissingDepHolder in a loader that cannot load MissingDep. */
     private static Class<?> loadWithoutDependency() throws Exception {
-        final String holderName = MissingDepHolder.class.getName();
-        final String missingName = MissingDep.class.getName();
-        final byte[] bytes = readAll(ReflHelpersTest.class.getResourceAsStream("MissingDepHolder.class"));
+        return defineInOwnLoader(MissingDepHolder.class, MissingDep.class.getName());
+    }
+
+    /**
+     * A copy of a class, defined by a loader of its own from the same class file. The loader
+     * refuses the hidden class names and leaves every other class to the test's loader.
+     */
+    private static Class<?> defineInOwnLoader(Class<?> original, final String... hidden) throws Exception {
+        final String copyName = original.getName();
+        final byte[] bytes = readAll(ReflHelpersTest.class.getClassLoader()
+                .getResourceAsStream(copyName.replace('.', '/') + ".class"));
         ClassLoader loader = new ClassLoader(ReflHelpersTest.class.getClassLoader()) {
             @Override
             protected Class<?> loadClass(String name, boolean resolve) throws ClassNotFoundException {
-                if (name.equals(missingName)) {
+                if (Arrays.asList(hidden).contains(name)) {
                     throw new ClassNotFoundException(name);
                 }
-                if (!name.equals(holderName)) {
+                if (!name.equals(copyName)) {
                     return super.loadClass(name, resolve);
                 }
                 synchronized (getClassLoadingLock(name)) {
@@ -660,7 +806,7 @@ public final class ReflHelpersTest {
                 }
             }
         };
-        return Class.forName(holderName, false, loader);
+        return Class.forName(copyName, false, loader);
     }
 
     private static byte[] readAll(InputStream in) throws IOException {
