@@ -23,5 +23,5 @@ run method java.lang.String indexOf
 run method java.lang.String VALUEOF '(B)'
 run field java.lang.String CASE_INSENSITIVE_ORDER
 run --json method java.lang.String regionMatches '(ZILjava/lang/String;II)'
-run --json field java.lang.Integer MAX_VALUE J
+run --json field java.lang.Integer MAX_VALUE I
 run class java.util.NoSuchList

@@ -41,8 +41,8 @@ const char kHelp[] =
     "  method CLASS NAME [SIGNATURE]  exists: whether CLASS has a method called NAME;\n"
     "                                 signature: the JNI signature of the one method\n"
     "                                 that NAME and SIGNATURE select; returnType: its\n"
-    "                                 return type; uniqueName: the one method name\n"
-    "                                 that NAME matches\n"
+    "                                 return type; uniqueName: the declared name of\n"
+    "                                 the one method NAME matches (none for overloads)\n"
     "  field CLASS NAME [TYPE]        exists: whether CLASS has a field called NAME;\n"
     "                                 type: the type of the one field that NAME (exact\n"
     "                                 case) and TYPE select; uniqueName: the one field\n"
@@ -73,7 +73,8 @@ const char kHelp[] =
     "Output: without --json, one line \"key: value\" per key, \"(none)\" for an\n"
     "absent answer and yes or no for exists. Text is written as UTF-8.\n"
     "\n"
-    "Exit status: 0 when everything asked was found, 1 when something was not,\n"
+    "Exit status: 0 when everything asked was found (uniqueName, told for\n"
+    "information, does not count), 1 when something was not,\n"
     "2 for a usage error or a failure (no Java VM, no helper jar, a Java exception,\n"
     "a class that cannot be loaded); a failure is told in one line on stderr.\n"
     "\n"
@@ -469,7 +470,9 @@ private:
 // One key of an answer: an echo of what was asked, a yes/no, or a text that
 // may be absent.
 struct Item {
-  enum Kind { Echo, Flag, Text } kind;
+  // Echo: what was asked; Flag, Text: answers; Extra: an answer told for
+  // information that does not count toward the exit status.
+  enum Kind { Echo, Flag, Text, Extra } kind;
   std::string key;
   bool present;
   std::string value;  // modified UTF-8
@@ -486,10 +489,15 @@ struct Answer {
     cJBJNI::freeMemory(value);
   }
   void absent(const char* key) { items.push_back({Item::Text, key, false, ""}); }
+  // uniqueName: with overloads there is none, yet the question was answered.
+  void extra(const char* key, char* value) {
+    text(key, value);
+    items.back().kind = Item::Extra;
+  }
 
   bool complete() const {
     for (const Item& item : items) {
-      if (item.kind != Item::Echo && !item.present) return false;
+      if ((item.kind == Item::Flag || item.kind == Item::Text) && !item.present) return false;
     }
     return true;
   }
@@ -578,11 +586,11 @@ Answer ask(Session& session, const std::vector<std::string>& words) {
         answer.flag("exists", cJBReflUtil::doesClassHaveMethod(env, type, name, false) > 0);
         answer.text("signature", cJBReflUtil::getMethodSignature(env, type, name, detail));
         answer.text("returnType", cJBReflUtil::getMethodReturnType(env, type, name, detail));
-        answer.text("uniqueName", cJBReflUtil::getMethodNameUniqueMatch(env, type, name));
+        answer.extra("uniqueName", cJBReflUtil::getMethodNameUniqueMatch(env, type, name));
       } else {
         answer.flag("exists", cJBReflUtil::doesClassHaveField(env, type, name) > 0);
         answer.text("type", cJBReflUtil::getFieldType(env, type, name, detail));
-        answer.text("uniqueName", cJBReflUtil::getFieldNameUniqueMatch(env, type, name));
+        answer.extra("uniqueName", cJBReflUtil::getFieldNameUniqueMatch(env, type, name));
       }
       cJBJNI::DeleteLocalRef(env, type, "zor-reflect");
     }

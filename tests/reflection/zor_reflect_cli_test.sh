@@ -55,7 +55,7 @@ check "method" 0 $'class: java.lang.String\nname: charAt\nexists: yes\nsignature
 check "method in any case" 0 $'class: java.lang.String\nname: CHARAT\nexists: yes\nsignature: (I)C\nreturnType: C\nuniqueName: charAt' "" -- \
   method java.lang.String CHARAT '(I)'
 # indexOf has several overloads: a signature selects one, but no single method has the name.
-check "overload with signature" 1 $'class: java.lang.String\nname: indexOf\nexists: yes\nsignature: (I)I\nreturnType: I\nuniqueName: (none)' "" -- \
+check "overload with signature" 0 $'class: java.lang.String\nname: indexOf\nexists: yes\nsignature: (I)I\nreturnType: I\nuniqueName: (none)' "" -- \
   method java.lang.String indexOf '(I)'
 check "overloads without signature" 1 $'class: java.lang.String\nname: indexOf\nexists: yes\nsignature: (none)\nreturnType: (none)\nuniqueName: (none)' "" -- \
   method java.lang.String indexOf
@@ -63,7 +63,7 @@ check "method missing" 1 $'class: java.lang.String\nname: noSuchMethod\nexists: 
   method java.lang.String noSuchMethod
 check "method of a missing class" 1 '{"class": "no.such.Klass", "name": "foo", "exists": false, "signature": null, "returnType": null, "uniqueName": null}' "" -- \
   --json method no.such.Klass foo
-check "method json" 1 '{"class": "java.lang.String", "name": "indexOf", "exists": true, "signature": "(I)I", "returnType": "I", "uniqueName": null}' "" -- \
+check "method json" 0 '{"class": "java.lang.String", "name": "indexOf", "exists": true, "signature": "(I)I", "returnType": "I", "uniqueName": null}' "" -- \
   --json method java.lang.String indexOf '(I)'
 check "options after the question" 0 '{"class": "java.util.ArrayList", "name": "get", "exists": true, "signature": "(I)Ljava/lang/Object;", "returnType": "Ljava/lang/Object;", "uniqueName": "get"}' "" -- \
   method java.util.ArrayList get '(I)' --json
@@ -98,7 +98,7 @@ check "ctor does not initialise" 0 $'class: zortest.reflfix.Exploding\nexists: y
 help_rc=$?
 for topic in '^usage: zor-reflect \[--json\] \[--classpath PATH\] class NAME$' \
     'method CLASS NAME \[SIGNATURE\]$' 'field CLASS NAME \[TYPE\]$' 'ctor CLASS \[SIGNATURE\]$' \
-    '^  --json ' '^  --classpath PATH ' '^Exit status: 0 when everything asked was found, 1 when' \
+    '^  --json ' '^  --classpath PATH ' '^Exit status: 0 when everything asked was found' \
     '^  ZOR_EBUTIL_JAR ' '^  ZOR_REFLECT_JVM '; do
   grep -Eq -- "$topic" "$work/help" ||
     { echo "FAIL --help does not cover /$topic/"; failures=$((failures + 1)); }
