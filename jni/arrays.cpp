@@ -1,6 +1,8 @@
 #include "jni/detail/frame.h"
 
 using zor_ebutil_detail::checkedCall;
+using zor_ebutil_detail::checkedNewReference;
+using zor_ebutil_detail::functions;
 using zor_ebutil_detail::Frame;
 using zor_ebutil_detail::resolveEnv;
 using zor_ebutil_detail::throwJNIFailure;
@@ -36,9 +38,8 @@ void getWholeArray(JNIEnv* env, Array array, T* buf, const char* name) {
 template <auto Create, class... Args>
 jobject newArray(JNIEnv* env, int kind, const char* label, const char* name, Args... args) {
   env = resolveEnv(env, name);
-  jobject array = checkedCall<Create>(env, name, args...);
-  if (array == nullptr) throwJNIFailure(name);
-  return Frame::convert(env, array, kind, label, name);
+  jobject array = (functions(env).*Create)(env, args...);
+  return checkedNewReference(env, array, kind, label, name);
 }
 
 template <auto Get, class Array>

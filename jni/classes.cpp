@@ -3,6 +3,7 @@
 
 #include "jni/detail/frame.h"
 
+using zor_ebutil_detail::checkedNewReference;
 using zor_ebutil_detail::Frame;
 using zor_ebutil_detail::functions;
 using zor_ebutil_detail::resolveEnv;
@@ -31,15 +32,6 @@ public:
 private:
   char* buffer_;
 };
-
-// The tail shared by the wrappers that receive a new reference: the exception
-// check, the refusal of an empty result and the conversion to the caller's kind.
-jobject checkedReference(JNIEnv* env, jobject ref, int kind, const char* label,
-                         const char* name) {
-  Frame::check(env, name);
-  if (ref == nullptr) throwJNIFailure(name);
-  return Frame::convert(env, ref, kind, label, name);
-}
 
 // The method and field lookups differ only in their ID type, the two VM
 // functions, the error class that means "no such member" and the refusal of a
@@ -90,7 +82,7 @@ jclass cJBJNI::FindClass(JNIEnv* env, const char* name, int kind, const char* la
 
   jclass clazz = functions(env).FindClass(env, vmName.get());
   vmName.giveBack();
-  return static_cast<jclass>(checkedReference(env, clazz, kind, label, "FindClass"));
+  return checkedNewReference(env, clazz, kind, label, "FindClass");
 }
 
 jmethodID cJBJNI::getMethodID(JNIEnv* env, int isStatic, jclass clazz, const char* name,
@@ -133,13 +125,13 @@ jobject cJBJNI::NewObjectA(JNIEnv* env, jclass clazz, jmethodID ctor, int kind,
                            const char* label, jvalue* args) {
   env = resolveEnv(env, "NewObjectA");
   jobject object = functions(env).NewObjectA(env, clazz, ctor, args);
-  return checkedReference(env, object, kind, label, "NewObjectA");
+  return checkedNewReference(env, object, kind, label, "NewObjectA");
 }
 
 jclass cJBJNI::GetObjectClass(JNIEnv* env, jobject obj, int kind, const char* label) {
   env = resolveEnv(env, "GetObjectClass");
   jclass clazz = functions(env).GetObjectClass(env, obj);
-  return static_cast<jclass>(checkedReference(env, clazz, kind, label, "GetObjectClass"));
+  return checkedNewReference(env, clazz, kind, label, "GetObjectClass");
 }
 
 bool cJBJNI::IsInstanceOf(JNIEnv* env, jobject obj, jclass clazz) {

@@ -3,6 +3,7 @@
 
 #include "jni/detail/frame.h"
 
+using zor_ebutil_detail::checkedNewReference;
 using zor_ebutil_detail::Frame;
 using zor_ebutil_detail::functions;
 using zor_ebutil_detail::resolveEnv;
@@ -78,14 +79,6 @@ void formLabel(char (&label)[kLabelSize], JNIEnv* env, jstring str, const char* 
 const char* releaseLabel(const char* chars, const char*) { return chars; }
 const char* releaseLabel(const jchar*, const char* name) { return name; }
 
-// The common end of NewStringUTF and NewString: the check, the result test and
-// the conversion to the caller's kind.
-jstring finishNewString(JNIEnv* env, jstring str, int kind, const char* label, const char* name) {
-  Frame::check(env, name);
-  if (str == nullptr) throwJNIFailure(name);
-  return static_cast<jstring>(Frame::convert(env, str, kind, label, name));
-}
-
 // GetStringChars and GetStringUTFChars: the environment before the null test,
 // the is-copy flag passed through, the buffer noted under its label.
 template <class Char, const Char*(JNICALL* JNINativeInterface_::*Get)(JNIEnv*, jstring, jboolean*)>
@@ -118,14 +111,14 @@ jstring cJBJNI::NewStringUTF(JNIEnv* env, const char* text, int kind) {
   if (text == nullptr) return nullptr;
   env = resolveEnv(env, "NewStringUTF");
   jstring str = functions(env).NewStringUTF(env, text);
-  return finishNewString(env, str, kind, text, "NewStringUTF");
+  return checkedNewReference(env, str, kind, text, "NewStringUTF");
 }
 
 jstring cJBJNI::NewString(JNIEnv* env, const jchar* chars, int length, int kind) {
   if (chars == nullptr) return nullptr;
   env = resolveEnv(env, "NewString");
   jstring str = functions(env).NewString(env, chars, length);
-  return finishNewString(env, str, kind, "", "NewString");
+  return checkedNewReference(env, str, kind, "", "NewString");
 }
 
 // The label arguments of the four buffer wrappers are not used: each buffer's

@@ -51,6 +51,15 @@ struct Frame {
 // Throws cJBExceptJNIFailure whose message is the wrapper's name.
 [[noreturn]] void throwJNIFailure(const char* name);
 
+// The tail of a wrapper that receives a new reference: the exception check,
+// the refusal of an empty result and the conversion to the caller's kind.
+template <class Ref>
+Ref checkedNewReference(JNIEnv* env, Ref ref, int kind, const char* label, const char* name) {
+  Frame::check(env, name);
+  if (ref == nullptr) throwJNIFailure(name);
+  return static_cast<Ref>(Frame::convert(env, ref, kind, label, name));
+}
+
 // The frame of a wrapper without a result test: resolves the environment
 // under `name`, calls the table entry `Call` (a member pointer such as
 // &JNINativeInterface_::GetIntField) with `args`, runs the exception check

@@ -83,13 +83,12 @@ char* otherAllocate(int) { return nullptr; }
 
 TEST(Callbacks, BufferFromBeforeRegistrationGoesToTheNewFreeCallback) {
   char* early = cJBJNI::allocateMemory(8);  // from operator new, before any callback
-  cJBJNI::registerFreeMemoryCB(&countingFree);
-  // freeMemory goes by what is registered now; the callback frees with free(),
-  // so give it back ourselves and only check that the callback saw it.
+  // freeMemory goes by what is registered now. This callback only records, so
+  // the buffer is given back to operator delete here.
   g_calls.freed.clear();
-  cJBJNI::registerFreeMemoryCB(nullptr);  // ignored: the callback stays
   void (*keep)(char*) = [](char* p) { g_calls.freed.push_back(p); };
   cJBJNI::registerFreeMemoryCB(keep);
+  cJBJNI::registerFreeMemoryCB(nullptr);  // ignored: `keep` stays registered
   cJBJNI::freeMemory(early);
   EXPECT_EQ(g_calls.freed, std::vector<char*>{early});
   ::operator delete(early);
