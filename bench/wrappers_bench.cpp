@@ -264,6 +264,7 @@ struct Row {
   Held held;
   Variant raw, c3, wrapped;  // raw may be empty
   int iterations = 0;  // rounds per repetition; 0: as many as 0.1 s allows
+  mutable bool warm = false;
 };
 
 std::vector<Row>& rows() {
@@ -294,9 +295,26 @@ void release(jobject* held, int n, Held kind) {
   }
 }
 
+// Lets the JIT compile what a row calls before its first measurement.
+void warmUp(const Row& row) {
+  row.warm = true;
+  if (row.iterations > 0) return;
+  std::vector<jobject> held(static_cast<std::size_t>(row.block), nullptr);
+  for (int round = 0; round < 200; ++round) {
+    for (const Variant* v : {&row.raw, &row.c3, &row.wrapped}) {
+      if (!*v) continue;
+      g_env->PushLocalFrame(2 * row.block + 32);
+      (*v)(row.block, held.data());
+      g_env->PopLocalFrame(nullptr);
+      release(held.data(), row.block, row.held);
+    }
+  }
+}
+
 // One repetition of a row: rounds of one block of each variant, their order
 // rotating from round to round.
 void runRow(benchmark::State& state, const Row& row) {
+  if (!row.warm) warmUp(row);
   const Variant* variants[3] = {row.raw ? &row.raw : nullptr, &row.c3, &row.wrapped};
   double total[3] = {0, 0, 0};
   long calls[3] = {0, 0, 0};
@@ -543,23 +561,6 @@ void defineCallbackRow() {
        }});
 }
 
-// Lets the JIT compile what the rows call before anything is measured.
-void warmUp() {
-  for (const Row& row : rows()) {
-    if (row.iterations > 0) continue;
-    std::vector<jobject> held(static_cast<std::size_t>(row.block), nullptr);
-    for (int round = 0; round < 200; ++round) {
-      for (const Variant* v : {&row.raw, &row.c3, &row.wrapped}) {
-        if (!*v) continue;
-        g_env->PushLocalFrame(2 * row.block + 32);
-        (*v)(row.block, held.data());
-        g_env->PopLocalFrame(nullptr);
-        release(held.data(), row.block, row.held);
-      }
-    }
-  }
-}
-
 // ---- the table ---------------------------------------------------------------------------
 
 std::string nanoseconds(double ns) {
@@ -649,7 +650,6 @@ int main(int argc, char** argv) {
   calibrateClock();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
-  warmUp();
   for (const Row& row : rows()) {
     auto* b = benchmark::RegisterBenchmark(row.path.c_str(),
                                            [&row](benchmark::State& state) { runRow(state, row); });
