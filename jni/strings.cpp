@@ -34,8 +34,28 @@ public:
     out_ += count;
   }
 
-  // A terminated text; no byte past the room left is read.
+  // The wrapper's name and " (": always room for them at the start.
+  template <std::size_t N>
+  void start(const char (&name)[N]) {
+    static_assert(N + 2 < kLabelSize, "a wrapper's name fits");
+    std::memcpy(out_, name, N - 1);
+    std::memcpy(out_ + N - 1, " (", 2);
+    out_ += N + 1;
+  }
+
+  // A terminated text; no byte past the room left is read. A short text goes
+  // byte by byte, the rest of a longer one in bulk.
   void put(const char* text) {
+    const std::size_t shortLimit = room() < 16 ? room() : 16;
+    for (std::size_t i = 0; i < shortLimit; ++i) {
+      if (text[i] == '\0') {
+        out_ += i;
+        return;
+      }
+      out_[i] = text[i];
+    }
+    out_ += shortLimit;
+    text += shortLimit;
     const void* terminator = std::memchr(text, '\0', room());
     put(text, terminator != nullptr ? static_cast<std::size_t>(static_cast<const char*>(terminator) - text)
                                     : room());
@@ -67,6 +87,10 @@ public:
       }
       put(bytes, size);
     }
+  }
+
+  void put(char c) {
+    if (room() != 0) *out_++ = c;
   }
 
   void finish() { *out_ = '\0'; }
@@ -110,13 +134,13 @@ private:
 
 // The label of a GetStringUTFChars buffer: the name and the modified UTF-8
 // text as the VM handed it out.
-void formLabel(char (&label)[kLabelSize], JNIEnv*, jstring, const char* name,
+template <std::size_t N>
+void formLabel(char (&label)[kLabelSize], JNIEnv*, jstring, const char (&name)[N],
                const char* chars) {
   LabelWriter out(label);
-  out.put(name);
-  out.put(" (", 2);
+  out.start(name);
   out.put(chars);
-  out.put(")", 1);
+  out.put(')');
   out.finish();
 }
 
@@ -126,14 +150,14 @@ void formLabel(char (&label)[kLabelSize], JNIEnv*, jstring, const char* name,
 // nothing pending; for a valid string it raises nothing) and no unit past it is
 // read. The text in the label is byte for byte what GetStringUTFChars gives
 // for the same string, and the label is cut to 511 bytes as that one is.
-void formLabel(char (&label)[kLabelSize], JNIEnv* env, jstring str, const char* name,
+template <std::size_t N>
+void formLabel(char (&label)[kLabelSize], JNIEnv* env, jstring str, const char (&name)[N],
                const jchar* chars) {
   const jsize length = functions(env).GetStringLength(env, str);
   LabelWriter out(label);
-  out.put(name);
-  out.put(" (", 2);
+  out.start(name);
   if (length > 0) out.putUtf16(chars, static_cast<std::size_t>(length));
-  out.put(")", 1);
+  out.put(')');
   out.finish();
 }
 
@@ -144,8 +168,9 @@ const char* releaseLabel(const jchar*, const char* name) { return name; }
 
 // GetStringChars and GetStringUTFChars: the environment before the null test,
 // the is-copy flag passed through, the buffer noted under its label.
-template <class Char, const Char*(JNICALL* JNINativeInterface_::*Get)(JNIEnv*, jstring, jboolean*)>
-const Char* getChars(JNIEnv* env, jstring str, jboolean* isCopy, const char* name) {
+template <class Char, const Char*(JNICALL* JNINativeInterface_::*Get)(JNIEnv*, jstring, jboolean*),
+          std::size_t N>
+const Char* getChars(JNIEnv* env, jstring str, jboolean* isCopy, const char (&name)[N]) {
   env = resolveEnv(env, name);
   if (str == nullptr) return nullptr;
   const Char* chars = (functions(env).*Get)(env, str, isCopy);
