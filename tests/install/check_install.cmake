@@ -17,6 +17,7 @@ foreach(f
     include/zor_ebutil/zor_ebutil_export.h
     include/zor_ebutil/jni/cJBJNI.h
     include/zor_ebutil/errors/cJBExcept.h
+    include/zor_ebutil/errors/cJBLoggingExceptionHandler.h
     include/zor_ebutil/errors/cJBLogger.h
     include/zor_ebutil/reflection/cJBReflUtil.h
     include/zor_ebutil/bridge/Common/Code/LoadZorLibrary.h
