@@ -1,6 +1,7 @@
 #include "errors/cJBLoggingExceptionHandler.h"
 
-#include <string>
+#include <cstddef>
+#include <cstdio>
 
 #include "errors/report.h"
 #include "jni/cJBJNI.h"
@@ -10,6 +11,9 @@
 // Every step clears what the VM raises and goes on without that piece.
 
 namespace {
+
+// Room for one message or stack frame; longer ones are cut.
+constexpr size_t kTextSize = 1024;
 
 class Describer {
 public:
@@ -35,30 +39,37 @@ public:
     return failed() ? nullptr : result;
   }
 
-  // The text of a Java string, whose local reference is deleted; `absent`
-  // for null.
-  std::string text(jobject str, const char* absent) {
-    if (str == nullptr) return absent;
-    std::string out = absent;
+  // The text of a Java string into `out` (cut to its size), whose local
+  // reference is deleted; `absent` for null.
+  template <size_t N>
+  const char* text(jobject str, const char* absent, char (&out)[N]) {
+    std::snprintf(out, N, "%s", absent);
+    if (str == nullptr) return out;
     const char* chars = jni_.GetStringUTFChars(env_, static_cast<jstring>(str), nullptr);
     if (!failed() && chars != nullptr) {
-      out = chars;
+      std::snprintf(out, N, "%s", chars);
       jni_.ReleaseStringUTFChars(env_, static_cast<jstring>(str), chars);
     }
     jni_.DeleteLocalRef(env_, str);
     return out;
   }
 
-  // "<class>" or "<class>: <message>", as Throwable.toString() makes it.
-  std::string headline(jobject throwable) {
+  // Reports "<prefix><class>" or "<prefix><class>: <message>", as
+  // Throwable.toString() makes it.
+  void reportHeadline(const char* prefix, jobject throwable) {
     jobject cls = jni_.GetObjectClass(env_, throwable);
     if (failed()) cls = nullptr;
-    std::string out = text(call(cls, method("java/lang/Class", "getName", "()Ljava/lang/String;")),
-                           "<unknown class>");
+    char name[512];
+    text(call(cls, method("java/lang/Class", "getName", "()Ljava/lang/String;")),
+         "<unknown class>", name);
     jobject message =
         call(throwable, method("java/lang/Throwable", "getMessage", "()Ljava/lang/String;"));
-    if (message != nullptr) out += ": " + text(message, "");
-    return out;
+    if (message == nullptr) {
+      reportError("%s%s\n", prefix, name);
+      return;
+    }
+    char messageText[kTextSize];
+    reportError("%s%s: %s\n", prefix, name, text(message, "", messageText));
   }
 
   void reportFrames(jobject throwable, int maxFrames) {
@@ -72,7 +83,8 @@ public:
     for (jsize i = 0; i < shown; ++i) {
       jobject frame = jni_.GetObjectArrayElement(env_, frames, i);
       if (failed()) break;
-      reportError("\tat %s\n", text(call(frame, toString), "<unknown frame>").c_str());
+      char line[kTextSize];
+      reportError("\tat %s\n", text(call(frame, toString), "<unknown frame>", line));
       jni_.DeleteLocalRef(env_, frame);
     }
     if (count > shown) reportError("\t... %d more\n", static_cast<int>(count - shown));
@@ -111,7 +123,8 @@ void cJBLoggingExceptionHandler::handleException(jthrowable throwable) {
     reportError("Java exception (no JNI environment to describe it)\n");
     return;
   }
-  // Room for the handler's own local references, all freed when it returns.
+  // Room for the handler's own local references, all freed when it returns;
+  // nothing below throws.
   if (env->functions->PushLocalFrame(env, 32) != 0) {
     env->functions->ExceptionClear(env);
     reportError("Java exception (no room to describe it)\n");
@@ -121,15 +134,9 @@ void cJBLoggingExceptionHandler::handleException(jthrowable throwable) {
     JNIEnv* env;
     ~PopOnReturn() { env->functions->PopLocalFrame(env, nullptr); }
   } pop{env};
-  try {
-    Describer describe(env);
-    reportError("%s\n", describe.headline(throwable).c_str());
-    describe.reportFrames(throwable, m_maxFrames);
-    if (jobject cause = describe.cause(throwable)) {
-      reportError("Caused by: %s\n", describe.headline(cause).c_str());
-    }
-  } catch (...) {
-    // Only std::string can throw here (out of memory): the report is lost,
-    // not the caller's exception.
-  }
+  Describer describe(env);
+  describe.reportHeadline("", throwable);
+  describe.reportFrames(throwable, m_maxFrames);
+  if (jobject cause = describe.cause(throwable)) describe.reportHeadline("Caused by: ", cause);
 }
+
