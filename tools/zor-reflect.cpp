@@ -990,13 +990,12 @@ std::string itemsJson(const Answer& answer) {
 std::string render(const Answer& answer, bool json) {
   std::string out;
   if (!answer.listing || answer.rows.empty()) {
-    if (json && !answer.listing) return "{" + itemsJson(answer) + "}\n";
-    if (json) return answer.items.size() > 1 ? "{" + itemsJson(answer) + "}\n" : "";
+    if (json) return "{" + itemsJson(answer) + "}\n";
     for (const Item& item : answer.items) out += item.key + ": " + itemValue(item, false) + "\n";
     return out;
   }
   if (json) {
-    for (const MemberRow& row : answer.rows) out += "{" + itemsJson(answer) + ", " + rowJson(row) + "}\n";
+    for (const MemberRow& row : answer.rows) out += "{\"class\": " + jsonString(answer.items[0].value) + ", " + rowJson(row) + "}\n";
     return out;
   }
   // A table as javap's listing would have it, one member a line.
