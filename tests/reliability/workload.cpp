@@ -96,16 +96,52 @@ void fields(JNIEnv* env, const Shared& s, jobject worker, int k) {
   EXPECT_EQ(F::getStaticField(env, s.worker, staticField), valueAt<T>(1)) << F::staticField;
 }
 
+// Deletes a reference of the kind a wrapper was asked for.
+void drop(JNIEnv* env, jobject ref, int kind) {
+  if (kind == cJBJNI::GLOBAL_REF) {
+    cJBJNI::DeleteGlobalRef(env, ref, kLabel);
+  } else if (kind == cJBJNI::WEAKGLOBAL_REF) {
+    cJBJNI::DeleteWeakGlobalRef(env, ref, kLabel);
+  } else {
+    cJBJNI::DeleteLocalRef(env, ref, kLabel);
+  }
+}
+
+// A reference a wrapper made in `kind`, held strongly while it is used: the
+// only reference to a new object may be a weak one, and the collector may
+// take the object at any moment (then `use` is null and there is nothing to
+// look at). Deleted, with its strong hold, when it goes.
+struct Held {
+  Held(JNIEnv* env, jobject made, int kind)
+      : env(env), made(made), kind(kind),
+        use(kind == cJBJNI::WEAKGLOBAL_REF ? env->NewLocalRef(made) : made) {}
+  ~Held() {
+    if (kind == cJBJNI::WEAKGLOBAL_REF && use != nullptr) env->DeleteLocalRef(use);
+    drop(env, made, kind);
+  }
+  Held(const Held&) = delete;
+  Held& operator=(const Held&) = delete;
+
+  JNIEnv* env;
+  jobject made;
+  int kind;
+  jobject use;
+};
+
+const int kKinds[] = {cJBJNI::LOCAL_REF, cJBJNI::GLOBAL_REF, cJBJNI::WEAKGLOBAL_REF};
+
 // Arrays of one type: made in each reference kind, written by region, read
 // by region, whole and through lent elements.
 template <class F>
 void arrays(JNIEnv* env, const Shared&, jobject, int k) {
   using T = typename F::T;
   using Array = typename F::Array;
-  const int kinds[] = {cJBJNI::LOCAL_REF, cJBJNI::GLOBAL_REF, cJBJNI::WEAKGLOBAL_REF};
-  for (int kind : kinds) {
-    auto array = static_cast<Array>(F::newArray(env, 4, kind, kLabel));
-    ASSERT_NE(array, nullptr);
+  for (int kind : kKinds) {
+    jobject made = F::newArray(env, 4, kind, kLabel);
+    ASSERT_NE(made, nullptr);
+    Held held(env, made, kind);
+    auto array = static_cast<Array>(held.use);
+    if (array == nullptr) continue;  // a weak reference whose array was collected
     T in[4] = {valueAt<T>(k), valueAt<T>(k + 1), valueAt<T>(k + 2), valueAt<T>(k + 3)};
     F::setRegion(env, array, 0, 4, in, kLabel);
     T region[2] = {};
@@ -120,20 +156,6 @@ void arrays(JNIEnv* env, const Shared&, jobject, int k) {
     ASSERT_NE(elements, nullptr);
     EXPECT_EQ(elements[0], in[0]);
     F::releaseElements(env, array, elements, kLabel);
-    if (kind == cJBJNI::LOCAL_REF) cJBJNI::DeleteLocalRef(env, array, kLabel);
-    if (kind == cJBJNI::GLOBAL_REF) cJBJNI::DeleteGlobalRef(env, array, kLabel);
-    if (kind == cJBJNI::WEAKGLOBAL_REF) cJBJNI::DeleteWeakGlobalRef(env, array, kLabel);
-  }
-}
-
-// Deletes a reference of the kind a wrapper was asked for.
-void drop(JNIEnv* env, jobject ref, int kind) {
-  if (kind == cJBJNI::GLOBAL_REF) {
-    cJBJNI::DeleteGlobalRef(env, ref, kLabel);
-  } else if (kind == cJBJNI::WEAKGLOBAL_REF) {
-    cJBJNI::DeleteWeakGlobalRef(env, ref, kLabel);
-  } else {
-    cJBJNI::DeleteLocalRef(env, ref, kLabel);
   }
 }
 
@@ -145,8 +167,7 @@ std::string utf(JNIEnv* env, jstring s) {
 }
 
 void findClass(JNIEnv* env, const Shared&, jobject, int) {
-  const int kinds[] = {cJBJNI::LOCAL_REF, cJBJNI::GLOBAL_REF, cJBJNI::WEAKGLOBAL_REF};
-  for (int kind : kinds) {
+  for (int kind : kKinds) {
     jclass found = cJBJNI::FindClass(env, kWorker, kind, kLabel);
     ASSERT_NE(found, nullptr);
     drop(env, found, kind);
@@ -180,16 +201,15 @@ void javaExceptions(JNIEnv* env, const Shared& s, jobject worker, int k) {
 
 void objects(JNIEnv* env, const Shared& s, jobject worker, int k) {
   jmethodID ctor = cJBJNI::GetMethodID(env, s.worker, "<init>", "(I)V");
-  const int kinds[] = {cJBJNI::LOCAL_REF, cJBJNI::GLOBAL_REF, cJBJNI::WEAKGLOBAL_REF};
-  for (int kind : kinds) {
+  for (int kind : kKinds) {
     jvalue args[1];
     args[0].i = k;
     jobject made = cJBJNI::NewObjectA(env, s.worker, ctor, kind, kLabel, args);
     ASSERT_NE(made, nullptr);
-    jclass of = cJBJNI::GetObjectClass(env, made, kind, kLabel);
-    EXPECT_TRUE(env->IsSameObject(of, s.worker));
-    drop(env, of, kind);
-    drop(env, made, kind);
+    Held object(env, made, kind);
+    if (object.use == nullptr) continue;  // collected already
+    Held of(env, cJBJNI::GetObjectClass(env, object.use, kind, kLabel), kind);
+    EXPECT_TRUE(env->IsSameObject(of.made, s.worker));
   }
   EXPECT_TRUE(cJBJNI::IsInstanceOf(env, worker, s.worker));
   jclass named = cJBJNI::IsInstanceOf(env, worker, kWorker);
@@ -202,8 +222,7 @@ void objectCallsAndFields(JNIEnv* env, const Shared& s, jobject worker, int k) {
   const std::string text = "text " + std::to_string(k);
   jstring in = cJBJNI::NewStringUTF(env, text.c_str(), cJBJNI::LOCAL_REF);
   jmethodID echo = cJBJNI::GetMethodID(env, s.worker, "echo", "(Ljava/lang/String;)Ljava/lang/String;");
-  const int kinds[] = {cJBJNI::LOCAL_REF, cJBJNI::GLOBAL_REF, cJBJNI::WEAKGLOBAL_REF};
-  for (int kind : kinds) {
+  for (int kind : kKinds) {
     jvalue args[1];
     args[0].l = in;
     jobject out = cJBJNI::CallObjectMethodA(env, worker, echo, kind, kLabel, args);
@@ -231,16 +250,16 @@ void objectCallsAndFields(JNIEnv* env, const Shared& s, jobject worker, int k) {
 }
 
 void objectArrays(JNIEnv* env, const Shared& s, jobject worker, int) {
-  const int kinds[] = {cJBJNI::LOCAL_REF, cJBJNI::GLOBAL_REF, cJBJNI::WEAKGLOBAL_REF};
-  for (int kind : kinds) {
-    jobjectArray array = cJBJNI::NewObjectArray(env, 2, s.worker, kind, kLabel);
-    ASSERT_NE(array, nullptr);
+  for (int kind : kKinds) {
+    jobjectArray made = cJBJNI::NewObjectArray(env, 2, s.worker, kind, kLabel);
+    ASSERT_NE(made, nullptr);
+    Held held(env, made, kind);
+    auto array = static_cast<jobjectArray>(held.use);
+    if (array == nullptr) continue;  // collected already
     cJBJNI::SetObjectArrayElement(env, array, 1, worker, kLabel);
-    jobject element = cJBJNI::GetObjectArrayElement(env, array, 1, kind, kLabel);
-    EXPECT_TRUE(env->IsSameObject(element, worker));
-    drop(env, element, kind);
+    Held element(env, cJBJNI::GetObjectArrayElement(env, array, 1, kind, kLabel), kind);
+    EXPECT_TRUE(env->IsSameObject(element.made, worker));  // the worker stays reachable
     EXPECT_EQ(cJBJNI::GetObjectArrayElement(env, array, 0, kind, kLabel), nullptr);
-    drop(env, array, kind);
   }
 }
 
