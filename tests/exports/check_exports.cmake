@@ -18,6 +18,17 @@ endforeach()
 if(unexpected)
   message(FATAL_ERROR "unexpected exported symbols:\n${unexpected}")
 endif()
+# The wrappers and classes added to the bridge's set are exported too.
+foreach(required
+    "cJBJNI::GetStringLength" "cJBJNI::PushLocalFrame" "cJBJNI::PopLocalFrame"
+    "cJBJNI::CallObjectMethod" "cJBJNI::CallVoidMethodV" "cJBJNI::NewObject"
+    "cJBLocalFrame::cJBLocalFrame" "cJBLoggingExceptionHandler::handleException"
+    "cJBExcept::getErrorMessage() const")
+  string(FIND "${symbols}" "${required}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${required} is not exported")
+  endif()
+endforeach()
 foreach(required "cJBJNI::GetVersion" "reportError")
   string(FIND "${symbols}" "${required}(" at)
   if(required STREQUAL "reportError")
