@@ -277,6 +277,7 @@ struct Row {
   Held held;
   Variant raw, c3, wrapped;  // raw may be empty
   int iterations = 0;  // rounds per repetition; 0: as many as 0.1 s allows
+  bool costOnly = false;  // shows what one step costs: its ns, no ratio
   mutable bool warm = false;
 };
 
@@ -484,6 +485,21 @@ void defineRows() {
          [s](int n, jobject*) { for (int i = 0; i < n; ++i) { const jchar* c = g_env->GetStringChars(*s, nullptr); c3(); benchmark::DoNotOptimize(c); g_env->ReleaseStringChars(*s, c); c3(); } },
          [s](int n, jobject*) { for (int i = 0; i < n; ++i) { const jchar* c = cJBJNI::GetStringChars(g_env, *s, nullptr, "bench"); benchmark::DoNotOptimize(c); cJBJNI::ReleaseStringChars(g_env, *s, c, "bench"); } }});
   }
+  // What two steps cost that the wrappers must take: the length of a UTF-16
+  // string, which its buffer's label needs (JNI tells it only through a VM
+  // call), and a name buffer of FindClass's size from the default allocator.
+  Row length{"  cost: GetStringLength (the UTF-16 label's length)", 0, false, -1, B, Held::None,
+             nullptr,
+             ZOR_LOOP(benchmark::DoNotOptimize(g_env->GetStringLength(g_long))),
+             ZOR_LOOP(benchmark::DoNotOptimize(g_env->GetStringLength(g_long)))};
+  length.costOnly = true;
+  add(length);
+  Row nameBuffer{"  cost: allocateMemory + freeMemory (17 bytes)", 0, false, -1, B, Held::None,
+             nullptr,
+             ZOR_LOOP(cJBJNI::freeMemory(cJBJNI::allocateMemory(17))),
+             ZOR_LOOP(cJBJNI::freeMemory(cJBJNI::allocateMemory(17)))};
+  nameBuffer.costOnly = true;
+  add(nameBuffer);
   // FindClass: the wrapper's name buffer is its one allocation.
   add({"FindClass (dotted name)", 1.25, false, 1, B, Held::None,
        ZOR_LOOP(benchmark::DoNotOptimize(g_env->FindClass("java/lang/String"))),
@@ -651,6 +667,11 @@ public:
         std::snprintf(allocations, sizeof allocations, "-");
       } else {
         std::snprintf(allocations, sizeof allocations, "%.2f", m["allocations"]);
+      }
+      if (row.costOnly) {
+        std::printf("%-44s %10s %10s %10s %8s %9s %9s  %s\n", row.path.c_str(),
+                    nanoseconds(m["ns"]).c_str(), "-", "-", "-", "-", "-", "-");
+        continue;
       }
       const char* verdict = !lean ? "NO (allocates)" : !hasTarget ? "-" : fast ? "yes" : "NO";
       if (hasTarget && (!fast || !lean)) ++missed_;
