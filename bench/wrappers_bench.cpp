@@ -3,8 +3,9 @@
 // Every row measures one path three ways, in rotating blocks within one
 // benchmark run: the raw JNI call alone, its c3 twin (the raw call followed by
 // ExceptionCheck and ExceptionClear, the floor of a checked call) and the
-// wrapper. Each run of a row is one Google Benchmark repetition; the table
-// shows the medians of five. The wrapper's native heap allocations are
+// wrapper. Each run of a row is one Google Benchmark repetition, whose time
+// per call is the median over its blocks; the table shows the medians of five
+// repetitions. The wrapper's native heap allocations are
 // counted per call (a counting operator new here, and counting memory
 // callbacks for the last row) and a row fails if the path allocates where
 // none is specified.
@@ -14,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <jni.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdarg>
@@ -325,14 +327,23 @@ void warmUp(const Row& row) {
   }
 }
 
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  const std::size_t middle = values.size() / 2;
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle), values.end());
+  return values[middle];
+}
+
 // One repetition of a row: rounds of one block of each variant, their order
-// rotating from round to round.
+// rotating from round to round. A variant's time per call is the median over
+// its blocks, so that a block which a garbage collection or another process
+// happened to stall does not count.
 void runRow(benchmark::State& state, const Row& row) {
   if (!row.warm) warmUp(row);
   const Variant* variants[3] = {row.raw ? &row.raw : nullptr, &row.c3, &row.wrapped};
-  double total[3] = {0, 0, 0};
-  long calls[3] = {0, 0, 0};
+  std::vector<double> perCall[3];
   long allocations = 0;
+  long wrappedCalls = 0;
   std::vector<jobject> held(static_cast<std::size_t>(row.block), nullptr);
   int round = 0;
   for (auto _ : state) {
@@ -344,21 +355,24 @@ void runRow(benchmark::State& state, const Row& row) {
       auto t0 = Clock::now();
       (*variants[which])(row.block, held.data());
       auto t1 = Clock::now();
-      if (which == 2) allocations += t_allocations - before;
+      if (which == 2) {
+        allocations += t_allocations - before;
+        wrappedCalls += row.block;
+      }
       g_env->PopLocalFrame(nullptr);
       release(held.data(), row.block, row.held);
-      total[which] += std::chrono::duration<double, std::nano>(t1 - t0).count() - g_clockCost;
-      calls[which] += row.block;
+      perCall[which].push_back(
+          (std::chrono::duration<double, std::nano>(t1 - t0).count() - g_clockCost) / row.block);
     }
     ++round;
   }
-  auto perCall = [&](int which) { return calls[which] != 0 ? total[which] / calls[which] : 0.0; };
-  state.counters["raw_ns"] = perCall(0);
-  state.counters["c3_ns"] = perCall(1);
-  state.counters["ns"] = perCall(2);
-  state.counters["ratio"] = perCall(1) > 0 ? perCall(2) / perCall(1) : 0.0;
-  state.counters["over_ns"] = perCall(2) - perCall(1);
-  state.counters["allocations"] = calls[2] != 0 ? double(allocations) / double(calls[2]) : 0.0;
+  const double raw = median(perCall[0]), c3 = median(perCall[1]), wrapped = median(perCall[2]);
+  state.counters["raw_ns"] = raw;
+  state.counters["c3_ns"] = c3;
+  state.counters["ns"] = wrapped;
+  state.counters["ratio"] = c3 > 0 ? wrapped / c3 : 0.0;
+  state.counters["over_ns"] = wrapped - c3;
+  state.counters["allocations"] = wrappedCalls != 0 ? double(allocations) / double(wrappedCalls) : 0.0;
 }
 
 void add(Row row) { rows().push_back(std::move(row)); }
@@ -542,7 +556,7 @@ void defineRows() {
        ZOR_LOOP(try { rawThrowOneFrameDown(i); } catch (const SmallFailure& f) { benchmark::DoNotOptimize(f.code); })});
   // Reflection: the warm query against the same helper call in raw JNI; the
   // answer's copy is its one allocation. First touch binds the helper again.
-  add({"getMethodSignature (warm)", 1.10, false, 1, 8, Held::None,
+  add({"getMethodSignature (warm)", 1.10, false, 1, 32, Held::None,
        nullptr,
        ZOR_LOOP(::operator delete(rawMethodSignature(g_target, "sum"))),
        ZOR_LOOP(cJBJNI::freeMemory(cJBReflUtil::getMethodSignature(g_env, g_target, "sum", nullptr)))});
