@@ -90,6 +90,7 @@ jintArray g_ints16 = nullptr, g_ints1024 = nullptr, g_ints4096 = nullptr;
 jclass g_reflObject = nullptr;  // com/morvik/javab/ReflObject, for the raw query
 jmethodID g_getSignature = nullptr;
 std::string g_pinning = "not pinned";
+bool g_throughput = true;  // run zor_reflect_bench for the batch row
 
 jobject global(jobject local) {
   jobject ref = g_env->NewGlobalRef(local);
@@ -602,6 +603,36 @@ void defineProcessRows() {
 }
 #endif
 
+// zor-reflect batch throughput, measured by zor_reflect_bench (its questions
+// a second in a warm batch and through cJBReflUtil in-process), shown as time
+// per question in the table: the batch against the in-process queries.
+struct Throughput {
+  double batch = 0, inProcess = 0;  // questions per second
+};
+
+double jsonNumberAfter(const std::string& text, std::size_t from, const char* key) {
+  std::size_t at = text.find(key, from);
+  if (at == std::string::npos) return 0;
+  at = text.find(':', at);
+  return at == std::string::npos ? 0 : std::strtod(text.c_str() + at + 1, nullptr);
+}
+
+Throughput measureBatchThroughput() {
+  Throughput t;
+  std::string command = std::string("\"") + ZOR_BENCH_REFLECT_THROUGHPUT + "\" --benchmark_format=json 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return t;
+  std::string text;
+  char chunk[4096];
+  while (std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) text.append(chunk, n);
+  pclose(pipe);
+  std::size_t batch = text.find("\"BM_ZorReflectBatch");
+  std::size_t inProcess = text.find("\"BM_InProcessReflUtil");
+  if (batch != std::string::npos) t.batch = jsonNumberAfter(text, batch, "\"items_per_second\"");
+  if (inProcess != std::string::npos) t.inProcess = jsonNumberAfter(text, inProcess, "\"items_per_second\"");
+  return t;
+}
+
 // The last row: FindClass with the client's memory callbacks (registered on
 // its first run; they cannot be removed).
 void defineCallbackRow() {
@@ -694,6 +725,22 @@ public:
                   nanoseconds(m["ns"]).c_str(), row.raw ? nanoseconds(m["raw_ns"]).c_str() : "-",
                   nanoseconds(m["c3_ns"]).c_str(), ratio, target, allocations, verdict);
     }
+#if defined(__linux__)
+    if (g_throughput) {
+      const Throughput t = measureBatchThroughput();
+      if (t.batch > 0 && t.inProcess > 0) {
+        char ratio[32];
+        std::snprintf(ratio, sizeof ratio, "%.3f", t.inProcess / t.batch);
+        std::printf("%-44s %10s %10s %10s %8s %9s %9s  %s\n", "zor-reflect batch, per question",
+                    nanoseconds(1e9 / t.batch).c_str(), "-", nanoseconds(1e9 / t.inProcess).c_str(),
+                    ratio, "-", "-", "-");
+        std::printf("  (zor-reflect batch: %.0f questions/s; in-process cJBReflUtil, in the c3 column: %.0f/s)\n",
+                    t.batch, t.inProcess);
+      } else {
+        std::printf("zor-reflect batch: no figures from %s\n", ZOR_BENCH_REFLECT_THROUGHPUT);
+      }
+    }
+#endif
     std::printf("\n%d of the rows with a target missed it. %s; median of 5 repetitions.\n",
                 missed_, g_pinning.c_str());
   }
@@ -716,6 +763,10 @@ int main(int argc, char** argv) {
   defineCallbackRow();
   pinAwayFromVm();
   calibrateClock();
+  // The batch row runs only for the whole table, not for a filtered run.
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--benchmark_filter", 18) == 0) g_throughput = false;
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
   for (const Row& row : rows()) {
