@@ -85,9 +85,15 @@ const char kHelp[] =
     "                   and\n"
     "                   " ZOR_REFLECT_BUILD_JAR "\n"
     "                   (the build tree).\n"
+#if defined(_WIN32)
+    "  ZOR_REFLECT_JVM  the Java VM library to load, instead of\n"
+    "                   %JAVA_HOME%\\" ZOR_REFLECT_JVM_LIBRARY "\n"
+    "  JAVA_HOME        the JDK (or JRE) whose VM is loaded by default.\n";
+#else
     "  ZOR_REFLECT_JVM  the Java VM library to load, instead of\n"
     "                   " ZOR_REFLECT_JVM_LIBRARY "\n"
     "                   (the JDK found when zor-reflect was built).\n";
+#endif
 
 #if defined(_WIN32)
 const char kPathSeparator = ';';
@@ -316,12 +322,28 @@ using CreateJavaVM = jint(JNICALL*)(JavaVM**, void**, void*);
 
 CreateJavaVM loadJvm() {
   const char* path = std::getenv("ZOR_REFLECT_JVM");
+#if defined(_WIN32)
+  // A Windows JDK keeps its VM at bin\server\jvm.dll.
+  std::string defaultPath;
+  if (path == nullptr || *path == '\0') {
+    const char* home = std::getenv("JAVA_HOME");
+    if (home == nullptr || *home == '\0') {
+      throw Failure{"cannot find the Java VM: set JAVA_HOME (or ZOR_REFLECT_JVM)"};
+    }
+    defaultPath = home;
+    if (defaultPath.back() != '\\' && defaultPath.back() != '/') defaultPath += '\\';
+    defaultPath += ZOR_REFLECT_JVM_LIBRARY;
+    path = defaultPath.c_str();
+  }
+#else
   if (path == nullptr || *path == '\0') path = ZOR_REFLECT_JVM_LIBRARY;
+#endif
   std::string notAJvm = std::string(path) + " is not a Java VM library (no JNI_CreateJavaVM)";
 #if defined(_WIN32)
   HMODULE library = LoadLibraryA(path);
   if (library == nullptr) throw Failure{std::string("cannot load the Java VM from ") + path};
-  auto create = reinterpret_cast<CreateJavaVM>(GetProcAddress(library, "JNI_CreateJavaVM"));
+  auto create = reinterpret_cast<CreateJavaVM>(
+      reinterpret_cast<void (*)()>(GetProcAddress(library, "JNI_CreateJavaVM")));
   if (create == nullptr) {
     FreeLibrary(library);
     throw Failure{notAJvm};
@@ -602,7 +624,7 @@ Answer ask(Session& session, const std::vector<std::string>& words) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   Options options;
   try {
     options = parseCommandLine(argc, argv);
@@ -629,3 +651,24 @@ int main(int argc, char** argv) {
     return 2;
   }
 }
+
+#if defined(_WIN32)
+// Windows hands the arguments over as UTF-16 whatever the ANSI code page;
+// the rest of the program reads UTF-8.
+int wmain(int argc, wchar_t** wargv) {
+  std::vector<std::string> args;
+  for (int i = 0; i < argc; ++i) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, wargv[i], -1, nullptr, 0, nullptr, nullptr);
+    std::string arg(n > 0 ? static_cast<size_t>(n) : 1, '\0');
+    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, wargv[i], -1, &arg[0], n, nullptr, nullptr);
+    arg.resize(std::strlen(arg.c_str()));
+    args.push_back(arg);
+  }
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(&arg[0]);
+  argv.push_back(nullptr);
+  return run(argc, argv.data());
+}
+#else
+int main(int argc, char** argv) { return run(argc, argv); }
+#endif

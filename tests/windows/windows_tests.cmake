@@ -1,0 +1,81 @@
+# The tests of the Windows build. Each is a Windows program that CTest starts
+# under Wine (the cross-compiling emulator). No Java VM runs here: the JNI
+# call frame is tested over a JNIEnv table made by hand, and the Windows
+# platform for real against Wine's registry, files and environment, once in
+# code page 1252 and once in 932.
+if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+  message(STATUS "Wine not found: the Windows tests are built but not run")
+endif()
+
+# GoogleTest, built with the cross compiler from the sources Debian ships
+# with libgtest-dev.
+set(ZOR_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources for the cross build")
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(${ZOR_GTEST_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+
+set(ZOR_TESTS ${CMAKE_CURRENT_SOURCE_DIR})
+set(ZOR_WIN_TESTS ${CMAKE_CURRENT_SOURCE_DIR}/windows)
+set(ZOR_WIN_RUN ${CMAKE_CURRENT_BINARY_DIR}/windows)
+
+# The library's sources as a static library, for white-box tests.
+list(TRANSFORM ZOR_EBUTIL_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE _zor_sources)
+add_library(zor_ebutil_internal STATIC ${_zor_sources})
+target_compile_definitions(zor_ebutil_internal PUBLIC ZOR_EBUTIL_BUILDING)
+target_include_directories(zor_ebutil_internal PUBLIC ${PROJECT_SOURCE_DIR} ${ZOR_TESTS}/support)
+target_include_directories(zor_ebutil_internal SYSTEM PUBLIC ${JNI_INCLUDE_DIRS})
+
+# One Wine prefix for each code page, made afresh under the build folder by
+# the first test that needs it and shut down after the last; the user's own
+# prefix is never touched. The locales that select the code page are made
+# with localedef into the build folder too.
+set(ZOR_WINE_SCRIPT ${ZOR_WIN_TESTS}/wine_prefix.sh)
+set(ZOR_LOCALE_DIR ${ZOR_WIN_RUN}/locale)
+set(ZOR_CODE_PAGES 1252 932)
+set(ZOR_LOCALE_1252 en_US.UTF-8)
+set(ZOR_LOCALE_932 ja_JP.UTF-8)
+foreach(cp ${ZOR_CODE_PAGES})
+  set(prefix ${ZOR_WIN_RUN}/wine-${cp})
+  set(ZOR_WINE_ENV_${cp}
+    "WINEPREFIX=${prefix}" "WINEDEBUG=-all" "WINEDLLOVERRIDES=mscoree,mshtml="
+    "LOCPATH=${ZOR_LOCALE_DIR}" "LC_ALL=${ZOR_LOCALE_${cp}}" "LANG=${ZOR_LOCALE_${cp}}")
+  add_test(NAME windows_wine_start_${cp}
+    COMMAND bash ${ZOR_WINE_SCRIPT} start ${prefix} ${ZOR_LOCALE_DIR} ${ZOR_LOCALE_${cp}} ${cp})
+  add_test(NAME windows_wine_stop_${cp} COMMAND bash ${ZOR_WINE_SCRIPT} stop ${prefix})
+  set_tests_properties(windows_wine_start_${cp} PROPERTIES
+    FIXTURES_SETUP wine_${cp} ENVIRONMENT "${ZOR_WINE_ENV_${cp}}" RESOURCE_LOCK locale_dir)
+  set_tests_properties(windows_wine_stop_${cp} PROPERTIES
+    FIXTURES_CLEANUP wine_${cp} ENVIRONMENT "${ZOR_WINE_ENV_${cp}}")
+endforeach()
+
+# zor_add_windows_test(NAME CODE_PAGES... COMMAND args...) runs a test in
+# each code page's prefix; the test is named NAME.cpNNNN.
+function(zor_add_windows_test name)
+  cmake_parse_arguments(ARG "" "" "CODE_PAGES;COMMAND;ENVIRONMENT" ${ARGN})
+  foreach(cp ${ARG_CODE_PAGES})
+    add_test(NAME ${name}.cp${cp} COMMAND ${ARG_COMMAND})
+    set_tests_properties(${name}.cp${cp} PROPERTIES
+      FIXTURES_REQUIRED wine_${cp}
+      ENVIRONMENT "${ZOR_WINE_ENV_${cp}};ZOR_TEST_CODE_PAGE=${cp};${ARG_ENVIRONMENT}")
+  endforeach()
+endfunction()
+
+# ---- the error model, the memory callbacks and the missing environment ---------
+add_executable(errors_tests ${ZOR_TESTS}/errors/logger_test.cpp ${ZOR_TESTS}/errors/exceptions_test.cpp)
+target_link_libraries(errors_tests PRIVATE zor_ebutil_internal GTest::gtest_main)
+zor_add_windows_test(errors_tests CODE_PAGES 1252 COMMAND errors_tests)
+
+add_executable(death_tests ${ZOR_TESTS}/death/death_test.cpp)
+target_include_directories(death_tests PRIVATE ${ZOR_TESTS}/support ${PROJECT_SOURCE_DIR})
+target_link_libraries(death_tests PRIVATE zor_ebutil GTest::gtest_main)
+zor_add_windows_test(death_tests CODE_PAGES 1252 COMMAND death_tests)
+
+# ---- the bin-directory lookup and the environment queries ----------------------
+add_executable(bridge_tests ${ZOR_TESTS}/bridge/lookup_test.cpp ${ZOR_TESTS}/bridge/environment_test.cpp)
+target_link_libraries(bridge_tests PRIVATE zor_ebutil_internal GTest::gtest_main)
+zor_add_windows_test(bridge_tests CODE_PAGES 1252 COMMAND bridge_tests)
+
+# The DLL beside the test programs, as a Windows program finds it.
+add_custom_target(zor_windows_test_dll ALL
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:zor_ebutil> ${CMAKE_CURRENT_BINARY_DIR}
+  DEPENDS zor_ebutil)
