@@ -79,3 +79,23 @@ zor_add_windows_test(bridge_tests CODE_PAGES 1252 COMMAND bridge_tests)
 add_custom_target(zor_windows_test_dll ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:zor_ebutil> ${CMAKE_CURRENT_BINARY_DIR}
   DEPENDS zor_ebutil)
+
+# ---- the Windows platform for real ---------------------------------------------
+# Run from a folder whose name ends in a character of the code page under
+# test, so that the program's own path, and every folder made beside it,
+# carries it: 表 in 932, whose trail byte is a backslash's 0x5C.
+set(ZOR_RUN_FOLDER_1252 "${ZOR_WIN_RUN}/cp1252/Zürich")
+set(ZOR_RUN_FOLDER_932 "${ZOR_WIN_RUN}/cp932/表")
+add_executable(win32_platform_tests ${ZOR_WIN_TESTS}/win32_platform_test.cpp)
+target_link_libraries(win32_platform_tests PRIVATE zor_ebutil_internal GTest::gtest_main)
+foreach(cp ${ZOR_CODE_PAGES})
+  add_custom_command(TARGET win32_platform_tests POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${ZOR_RUN_FOLDER_${cp}}"
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:win32_platform_tests> "${ZOR_RUN_FOLDER_${cp}}")
+  add_test(NAME win32_platform_tests.cp${cp}
+    COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} "${ZOR_RUN_FOLDER_${cp}}/win32_platform_tests.exe")
+  set_tests_properties(win32_platform_tests.cp${cp} PROPERTIES
+    FIXTURES_REQUIRED wine_${cp}
+    ENVIRONMENT "${ZOR_WINE_ENV_${cp}};ZOR_TEST_CODE_PAGE=${cp}")
+endforeach()
+zor_add_windows_test(bridge_tests.more CODE_PAGES 932 COMMAND bridge_tests)

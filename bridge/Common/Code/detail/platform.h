@@ -6,6 +6,9 @@
 // written once against this interface; each operating system supplies one
 // implementation, and the tests supply fakes.
 
+#include <cstddef>
+#include <cstring>
+
 namespace zor_ebutil_detail {
 
 class Platform {
@@ -35,6 +38,14 @@ public:
   // The full path of the running executable, zero-terminated in `buffer` of
   // `size` bytes; its length, or 0 when it cannot be had whole.
   virtual int executablePath(char* buffer, int size) const = 0;
+
+  // Whether the last character of `dir` is "\\" or "/". A byte check, except
+  // where a character may span more than one byte and a trail byte can look
+  // like a backslash (Windows' double-byte code pages).
+  virtual bool endsInSeparator(const char* dir) const {
+    const std::size_t n = std::strlen(dir);
+    return n > 0 && (dir[n - 1] == '\\' || dir[n - 1] == '/');
+  }
 
   // Ends `path` at its last native separator, removing the separator; a path
   // without one stays whole.
