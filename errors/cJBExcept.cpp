@@ -41,9 +41,16 @@ cJBExcept& cJBExcept::operator=(const cJBExcept& other) {
 }
 
 cJBExcept::~cJBExcept() {
-  if (m_errorMessage != nullptr) {
-    cJBJNI::freeMemory(m_errorMessage);
-    m_errorMessage = nullptr;
+  // A destructor lets nothing out: an exception from a client's free
+  // callback here would end the process (the object is often destroyed while
+  // another exception is on its way), so it is swallowed.
+  char* message = m_errorMessage;
+  m_errorMessage = nullptr;
+  if (message != nullptr) {
+    try {
+      cJBJNI::freeMemory(message);
+    } catch (...) {
+    }
   }
 }
 

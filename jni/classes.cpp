@@ -13,11 +13,18 @@ namespace {
 
 // The class-name copy that FindClass hands to the VM. It is given back
 // explicitly before the exception check; the destructor only covers a native
-// exception escaping the VM call, so that no outcome keeps the buffer.
+// exception escaping the VM call, so that no outcome keeps the buffer. A
+// destructor lets nothing out: a free callback that throws there is ignored,
+// as the exception already on its way out is the one the caller needs.
 class TemporaryName {
 public:
   explicit TemporaryName(char* buffer) : buffer_(buffer) {}
-  ~TemporaryName() { giveBack(); }
+  ~TemporaryName() {
+    try {
+      giveBack();
+    } catch (...) {
+    }
+  }
   TemporaryName(const TemporaryName&) = delete;
   TemporaryName& operator=(const TemporaryName&) = delete;
 
@@ -81,7 +88,17 @@ jclass cJBJNI::FindClass(JNIEnv* env, const char* name, int kind, const char* la
   createFullyQualifiedClassname(name, &buffer);
 
   jclass clazz = functions(env).FindClass(env, vmName.get());
-  vmName.giveBack();
+  try {
+    vmName.giveBack();
+  } catch (...) {
+    // A free callback that throws ends the lookup with its own exception; the
+    // VM's answer is given up with it, so that no Java exception (such as
+    // the class-not-found error) stays pending behind the C++ one. With
+    // checking suspended the caller handles pending exceptions itself.
+    if (clazz != nullptr) functions(env).DeleteLocalRef(env, clazz);
+    if (m_bCheckExceptions) functions(env).ExceptionClear(env);
+    throw;
+  }
   return checkedNewReference(env, clazz, kind, label, "FindClass");
 }
 

@@ -118,6 +118,7 @@ void cJBJNI::checkForException(JNIEnv* env, const char* expectedClassName, const
 
   int status = EXCEPTION_OK;
   jthrowable throwable = nullptr;
+  jclass expected = nullptr;
   try {
     if (jni.ExceptionCheck(env)) {
       status = EXCEPTION_INVALID;
@@ -125,7 +126,7 @@ void cJBJNI::checkForException(JNIEnv* env, const char* expectedClassName, const
       if (throwable != nullptr) {
         jni.ExceptionClear(env);
         if (expectedClassName != nullptr) {
-          jclass expected = jni.FindClass(env, expectedClassName);
+          expected = jni.FindClass(env, expectedClassName);
           if (jni.ExceptionCheck(env)) {
             status = EXCEPTION_PROCESSING_ERROR;
           } else if (expected == nullptr) {
@@ -134,7 +135,6 @@ void cJBJNI::checkForException(JNIEnv* env, const char* expectedClassName, const
             status = EXCEPTION_PROCESSING_ERROR;
           } else if (jni.IsInstanceOf(env, throwable, expected)) {
             status = EXCEPTION_OK;
-            throwable = nullptr;
           } else {
             status = EXCEPTION_INVALID;
             if (jni.ExceptionCheck(env)) status = EXCEPTION_PROCESSING_ERROR;
@@ -148,9 +148,17 @@ void cJBJNI::checkForException(JNIEnv* env, const char* expectedClassName, const
   }
   jni.ExceptionClear(env);
 
+  // The local references made here go back unless a handler is shown the
+  // throwable: a caller that probes in a loop within one JNI frame (optional
+  // methods, say) must not pile them up. A throwable that a handler saw lives
+  // on until the caller's frame ends, so the handler may keep using it.
+  if (expected != nullptr) jni.DeleteLocalRef(env, expected);
+  cJBExceptionHandler* handler = status == EXCEPTION_OK ? nullptr : m_exceptionHandler;
+  if (throwable != nullptr && handler == nullptr) jni.DeleteLocalRef(env, throwable);
+
   if (status == EXCEPTION_OK) return;
   if (throwable != nullptr) {
-    if (m_exceptionHandler != nullptr) m_exceptionHandler->handleException(throwable);
+    if (handler != nullptr) handler->handleException(throwable);
     throw cJBExceptJavaException(label);
   }
   throw cJBExceptJNIFailure(label);

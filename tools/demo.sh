@@ -1,13 +1,27 @@
 #!/usr/bin/env bash
-# Shows what zor-reflect answers about a few JDK classes.
+# Shows what zor-reflect answers about a few JDK classes. Each command is
+# printed as it can be pasted into a shell (from the directory the script was
+# started in), followed by its output.
 # usage: tools/demo.sh BUILD_DIR
 set -u
 build=${1:?usage: tools/demo.sh BUILD_DIR}
 exe="$build/tools/zor-reflect"
 [ -x "$exe" ] || { echo "demo: $exe not found; build first" >&2; exit 2; }
 
+# A word as a shell reads it back: as it is when it holds only characters
+# without a meaning to the shell, else in single quotes.
+quote() {
+  case $1 in
+    *[!A-Za-z0-9_./:=,+@%-]* | '') printf "'%s'" "${1//\'/\'\\\'\'}" ;;
+    *) printf '%s' "$1" ;;
+  esac
+}
+
 run() {
-  echo "\$ zor-reflect $*"
+  local line word
+  line=$(quote "$exe")
+  for word in "$@"; do line+=" $(quote "$word")"; done
+  echo "\$ $line"
   "$exe" "$@"
   local status=$?
   [ "$status" -eq 0 ] || echo "(exit status $status)"

@@ -100,6 +100,25 @@ public:
     return static_cast<int>(v.size());
   }
 
+  // Text conversions of an ASCII-only code page: anything else fails.
+  bool narrowFromUtf16(const std::uint16_t* units, std::size_t length,
+                       std::string& out) const override {
+    out.clear();
+    for (std::size_t i = 0; i < length; ++i) {
+      if (units[i] >= 0x80) return false;
+      out.push_back(static_cast<char>(units[i]));
+    }
+    return true;
+  }
+  int utf16FromNarrow(const char* text, std::uint16_t* out, int capacity) const override {
+    int n = 0;
+    for (const char* p = text; *p != '\0'; ++p) {
+      if (static_cast<unsigned char>(*p) >= 0x80 || n == capacity) return -1;
+      out[n++] = static_cast<std::uint16_t>(*p);
+    }
+    return n;
+  }
+
 private:
   std::map<std::string, std::string> registry_;
 };

@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "bridge/Common/Code/LoadZorLibrary.h"
 #include "bridge/Common/Code/detail/platform.h"
@@ -255,6 +257,81 @@ TEST(LinuxPlatformOperations, SlashLayouts) {
   EXPECT_STREQ(nativePlatform().installLayout(0), "%sZOR%s/bin/%s/");
   EXPECT_STREQ(nativePlatform().installLayout(1), "%sZOR%sKW/bin/%s/");
   EXPECT_EQ(nativePlatform().maxPath(), PATH_MAX);
+}
+
+// The text conversions of the JNI native method: strict UTF-8 both ways.
+TEST(LinuxPlatformText, Utf8ToUtf16IsStrict) {
+  struct Case {
+    const char* bytes;
+    const char16_t* text;  // null: refused
+  } cases[] = {
+      {"", u""},
+      {"/opt/zor", u"/opt/zor"},
+      {"pr\xC3\xB6" "d", u"pr\u00F6d"},
+      {"\xE2\x82\xAC", u"\u20AC"},
+      {"\xEF\xBF\xBF", u"\uFFFF"},
+      {"\xF0\x9F\x98\x80", u"\U0001F600"},
+      {"\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
+      {"\x80", nullptr},                 // a trail byte alone
+      {"\xC0\x80", nullptr},             // the VM's form of U+0000 (overlong)
+      {"\xC1\xBF", nullptr},             // overlong
+      {"\xE0\x9F\xBF", nullptr},         // overlong
+      {"\xF0\x8F\xBF\xBF", nullptr},     // overlong
+      {"\xED\xA0\xBD\xED\xB8\x80", nullptr},  // surrogates, as modified UTF-8 has them
+      {"\xF4\x90\x80\x80", nullptr},     // beyond U+10FFFF
+      {"\xF5\x80\x80\x80", nullptr},
+      {"\xFF", nullptr},
+      {"ab\xE2\x82", nullptr},           // cut at the end
+      {"\xE2\x82" "a", nullptr},          // cut in the middle
+  };
+  for (const Case& c : cases) {
+    std::uint16_t out[16];
+    const int n = nativePlatform().utf16FromNarrow(c.bytes, out, 16);
+    EXPECT_EQ(n >= 0, c.text != nullptr) << c.bytes;
+    if (c.text != nullptr && n >= 0) {
+      EXPECT_EQ(std::u16string(out, out + n), c.text) << c.bytes;
+    }
+  }
+  // The capacity is the caller's: a text needing more units does not fit.
+  std::uint16_t out[3] = {7, 7, 7};
+  EXPECT_EQ(nativePlatform().utf16FromNarrow("ab", out, 2), 2);
+  EXPECT_EQ(out[2], 7);
+  EXPECT_EQ(nativePlatform().utf16FromNarrow("abc", out, 2), -1);
+  EXPECT_EQ(nativePlatform().utf16FromNarrow("a\xF0\x9F\x98\x80", out, 2), -1);
+  EXPECT_EQ(out[2], 7);
+}
+
+TEST(LinuxPlatformText, Utf16ToUtf8RefusesLoneSurrogates) {
+  const char16_t lead = 0xD83D, trail = 0xDE00;
+  struct Case {
+    std::u16string text;
+    const char* bytes;  // null: refused
+  } cases[] = {
+      {u"", ""},
+      {u"ZorDir", "ZorDir"},
+      {std::u16string(1, u'\0') + u"a", nullptr},  // set below: U+0000 is one zero byte
+      {u"Z\u00F6r", "Z\xC3\xB6r"},
+      {u"\u0800\uFFFF", "\xE0\xA0\x80\xEF\xBF\xBF"},
+      {std::u16string{lead, trail}, "\xF0\x9F\x98\x80"},
+      {std::u16string{lead}, nullptr},
+      {std::u16string{trail}, nullptr},
+      {std::u16string{trail, lead}, nullptr},
+      {std::u16string{lead, u'a'}, nullptr},
+  };
+  for (const Case& c : cases) {
+    std::string out = "old";
+    std::vector<std::uint16_t> units(c.text.begin(), c.text.end());
+    const bool ok = nativePlatform().narrowFromUtf16(units.data(), units.size(), out);
+    if (!c.text.empty() && c.text[0] == u'\0') {
+      EXPECT_TRUE(ok);
+      EXPECT_EQ(out, std::string("\0a", 2));
+      continue;
+    }
+    EXPECT_EQ(ok, c.bytes != nullptr) << out;
+    if (c.bytes != nullptr) {
+      EXPECT_EQ(out, c.bytes);
+    }
+  }
 }
 
 }  // namespace

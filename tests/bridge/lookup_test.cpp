@@ -115,6 +115,15 @@ const LookupCase kLookupCases[] = {
     {"an executable path without a backslash stays whole",
      {}, nullptr, "run.exe", {"run.exe\\zor.dll"},
      "Other", "zor.dll", 64, 1, "run.exe\\", {"run.exe\\zor.dll"}},
+    {"an executable in the root of a drive lives in that root, not on the drive",
+     {}, nullptr, "C:\\run.exe", {},
+     "Other", "zor.dll", 64, 0, "C:\\", {"C:\\zor.dll"}},
+    {"an executable in the root of a drive does not end the lookup",
+     {}, "C:\\Apps\\", "C:\\run.exe", {in(kBin, "zorde.exe"), in(kBin, "zor.dll")},
+     nullptr, nullptr, 64, 1, kBin, {"C:\\zor.dll", in(kBin, "zorde.exe"), in(kBin, "zor.dll")}},
+    {"an executable in the root of the current drive lives in that root",
+     {}, nullptr, "\\run.exe", {"\\zor.dll"},
+     "Other", "zor.dll", 64, 1, "\\", {"\\zor.dll"}},
     {"a registry directory confirmed before the executable's",
      {{"Custom", "E:\\Tools"}}, nullptr, kExe, {"E:\\Tools\\lib.dll", "C:\\App\\bin\\lib.dll"},
      "Custom", "lib.dll", 64, 1, "E:\\Tools\\", {"E:\\Tools\\lib.dll"}},
@@ -174,6 +183,29 @@ std::string titleOf(const ::testing::TestParamInfo<Case>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LookupTable, ::testing::ValuesIn(kLookupCases), titleOf<LookupCase>);
+
+// With Linux paths: the executable /app lives in /, which is probed, and the
+// registered installation is still tried after it.
+TEST(Lookup, AnExecutableInTheRootDirectoryLivesInTheRoot) {
+  FakePlatform platform;
+  platform.sep = '/';
+  platform.layouts[0] = "%sZOR%s/bin/%s/";
+  platform.layouts[1] = "%sZOR%sKW/bin/%s/";
+  platform.exePath = "/app";
+  platform.setInstallDir("/opt/apps");
+  platform.files = {"/opt/apps/ZOR64/bin/bin.x86_64/zorde.exe",
+                    "/opt/apps/ZOR64/bin/bin.x86_64/zor.dll"};
+  CallerBuffer dir(64);
+  EXPECT_EQ(GetZORBinDir(platform, dir.data(), 64, nullptr, nullptr), 1);
+  EXPECT_EQ(dir.text(), "/opt/apps/ZOR64/bin/bin.x86_64/");
+  EXPECT_EQ(platform.probes(), (Strings{"/zor.dll", "/opt/apps/ZOR64/bin/bin.x86_64/zorde.exe",
+                                        "/opt/apps/ZOR64/bin/bin.x86_64/zor.dll"}));
+
+  platform.files.insert("/zor.dll");
+  CallerBuffer root(64);
+  EXPECT_EQ(GetZORBinDir(platform, root.data(), 64, nullptr, nullptr), 1);
+  EXPECT_EQ(root.text(), "/");
+}
 
 TEST(Lookup, NullDirOrNegativeSizeReturnsAtOnceWithoutAPlatformCall) {
   FakePlatform platform;

@@ -78,11 +78,12 @@ TEST_F(NativeMethod, BorrowsTheNameAnswersWithALocalStringAndGivesTheNameBack) {
   ASSERT_NE(answer, nullptr);
   EXPECT_EQ(javaString(static_cast<jstring>(answer)), exeDir_);
   EXPECT_EQ(env->GetObjectRefType(answer), JNILocalRefType);
+  // The length for the conversion, then the wrapper's own for its label.
   EXPECT_EQ(stringCalls(rec),
-            (Names{"GetStringUTFChars", "NewStringUTF", "ReleaseStringUTFChars"}));
+            (Names{"GetStringLength", "GetStringChars", "GetStringLength", "NewString", "ReleaseStringChars"}));
   const auto& calls = rec.calls();
   auto get = std::find_if(calls.begin(), calls.end(),
-                          [](const zortest::JniCall& c) { return c.name == "GetStringUTFChars"; });
+                          [](const zortest::JniCall& c) { return c.name == "GetStringChars"; });
   ASSERT_NE(get, calls.end());
   EXPECT_EQ(get->args.at(0), reinterpret_cast<std::uintptr_t>(name));
   EXPECT_EQ(get->args.at(1), 0u) << "no is-copy flag";
@@ -93,7 +94,7 @@ TEST_F(NativeMethod, ANullNameBorrowsNothing) {
   jobject answer = query(rec.env(), nullptr);
   ASSERT_NE(answer, nullptr);
   EXPECT_EQ(javaString(static_cast<jstring>(answer)), exeDir_);
-  EXPECT_EQ(stringCalls(rec), Names{"NewStringUTF"});
+  EXPECT_EQ(stringCalls(rec), Names{"NewString"});
 }
 
 TEST_F(NativeMethod, AnUnsetNameGivesTheEmptyString) {
@@ -108,12 +109,13 @@ TEST_F(NativeMethod, FailuresGiveNullAndTheNameIsStillGivenBack) {
     Fail mode;
     Names calls;
   } cases[] = {
-      {"GetStringUTFChars", Fail::Null, {"GetStringUTFChars"}},
-      {"GetStringUTFChars", Fail::Pending, {"GetStringUTFChars"}},
-      {"NewStringUTF", Fail::Null, {"GetStringUTFChars", "NewStringUTF", "ReleaseStringUTFChars"}},
-      {"NewStringUTF", Fail::Pending,
-       {"GetStringUTFChars", "NewStringUTF", "ReleaseStringUTFChars"}},
-      {"NewStringUTF", Fail::Throw, {"GetStringUTFChars", "NewStringUTF", "ReleaseStringUTFChars"}},
+      {"GetStringLength", Fail::Pending, {"GetStringLength"}},
+      {"GetStringChars", Fail::Null, {"GetStringLength", "GetStringChars"}},
+      {"GetStringChars", Fail::Pending, {"GetStringLength", "GetStringChars"}},
+      {"NewString", Fail::Null, {"GetStringLength", "GetStringChars", "GetStringLength", "NewString", "ReleaseStringChars"}},
+      {"NewString", Fail::Pending,
+       {"GetStringLength", "GetStringChars", "GetStringLength", "NewString", "ReleaseStringChars"}},
+      {"NewString", Fail::Throw, {"GetStringLength", "GetStringChars", "GetStringLength", "NewString", "ReleaseStringChars"}},
   };
   for (const auto& c : cases) {
     jstring name = javaText("Custom");
@@ -129,7 +131,7 @@ TEST_F(NativeMethod, FailuresGiveNullAndTheNameIsStillGivenBack) {
 TEST_F(NativeMethod, AFailedReleaseKeepsTheAnswer) {
   jstring name = javaText("Custom");
   RecordingEnv rec(env);
-  rec.fail("ReleaseStringUTFChars", Fail::Pending);
+  rec.fail("ReleaseStringChars", Fail::Pending);
   jobject answer = query(rec.env(), name);
   ASSERT_NE(answer, nullptr);
   EXPECT_EQ(javaString(static_cast<jstring>(answer)), exeDir_);
@@ -140,11 +142,107 @@ TEST_F(NativeMethod, WithCheckingSuspendedTheJavaExceptionStaysPending) {
   jstring name = javaText("Custom");
   cJBJNI::suspendExceptionChecking();
   RecordingEnv rec(env);
-  rec.fail("NewStringUTF", Fail::Pending);
+  rec.fail("NewString", Fail::Pending);
   EXPECT_EQ(query(rec.env(), name), nullptr);
-  EXPECT_EQ(stringCalls(rec), (Names{"GetStringUTFChars", "NewStringUTF", "ReleaseStringUTFChars"}));
+  EXPECT_EQ(stringCalls(rec),
+            (Names{"GetStringLength", "GetStringChars", "GetStringLength", "NewString", "ReleaseStringChars"}));
   EXPECT_EQ(pendingClassName(), "java.lang.RuntimeException");
   clearPending();
+}
+
+// Text crosses as UTF-16, converted by the platform (strict UTF-8 here), so
+// characters beyond the Basic Multilingual Plane arrive whole, in both
+// directions; the VM's modified UTF-8 is never mixed with the registry's.
+class NativeMethodText : public NativeMethod {
+protected:
+  // A registry file with raw bytes (names and directories as given).
+  void writeRegistry(const std::string& values) {
+    std::ofstream(root_ + "/registry.reg", std::ios::binary)
+        << "Windows Registry Editor Version 5.00\n\n"
+        << "[HKEY_LOCAL_MACHINE\\Software\\Talvox\\VYB]\n" << values;
+  }
+  jstring utf16(const std::u16string& text) {
+    std::vector<jchar> units(text.begin(), text.end());
+    return env->NewString(units.data(), static_cast<jsize>(units.size()));
+  }
+  std::u16string utf16Of(jobject answer) {
+    auto s = static_cast<jstring>(answer);
+    const jsize n = env->GetStringLength(s);
+    std::u16string out(static_cast<std::size_t>(n), u'\0');
+    std::vector<jchar> units(static_cast<std::size_t>(n) + 1);
+    env->GetStringRegion(s, 0, n, units.data());
+    for (jsize i = 0; i < n; ++i) out[static_cast<std::size_t>(i)] = units[static_cast<std::size_t>(i)];
+    return out;
+  }
+};
+
+TEST_F(NativeMethodText, ADirectoryBeyondTheBmpReachesJavaWhole) {
+  const std::string dir = root_ + "/pr\xF0\x9F\x98\x80" "d";  // U+1F600 in UTF-8
+  fs::create_directories(dir);
+  std::ofstream(dir + "/zor.dll") << "x";
+  writeRegistry("\"ZorDir\"=\"" + dir + "\"\n");
+  jobject answer = query(env, nullptr);
+  ASSERT_NE(answer, nullptr);
+  std::u16string expected(root_.begin(), root_.end());
+  expected += u"/pr\U0001F600d/";
+  EXPECT_EQ(utf16Of(answer), expected);
+}
+
+TEST_F(NativeMethodText, AValueNameBeyondTheBmpMatches) {
+  writeRegistry("\"Z\xF0\x9F\x98\x80r\"=\"" + custom_ + "\"\n");
+  // Unconfirmed, so the answer is the executable's directory that follows it;
+  // a name that matched nothing would give the empty string.
+  jobject answer = query(env, utf16(u"Z\U0001F600r"));
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(javaString(static_cast<jstring>(answer)), exeDir_);
+}
+
+TEST_F(NativeMethodText, ANameWithALoneSurrogateMatchesNothing) {
+  // The bytes a lone surrogate would become in modified UTF-8 (or CESU-8).
+  writeRegistry("\"Z\xED\xA0\xBDr\"=\"" + custom_ + "\"\n\"Z?r\"=\"" + custom_ + "\"\n");
+  jobject answer = query(env, utf16(std::u16string(u"Z") + char16_t(0xD83D) + u"r"));
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(javaString(static_cast<jstring>(answer)), "");
+}
+
+TEST_F(NativeMethodText, ANameHoldingUPlus0000MatchesNothing) {
+  writeRegistry("\"Custom\"=\"" + custom_ + "\"\n");
+  jobject answer = query(env, utf16(std::u16string(u"Custom") + u'\0' + u"x"));
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(javaString(static_cast<jstring>(answer)), "");
+  answer = query(env, utf16(u"Custom"));
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(javaString(static_cast<jstring>(answer)), exeDir_);
+}
+
+// The installation's bin directory is the last candidate for a value name
+// that is not set; its bytes come from the registry and the file system.
+TEST_F(NativeMethodText, ADirectoryThatIsNotUtf8IsNoAnswer) {
+  struct Case {
+    const char* bytes;
+    const char16_t* text;  // null: not UTF-8
+  } cases[] = {{"\xC3\xA9", u"\u00E9"},   {"\xF0\x9F\x98\x80", u"\U0001F600"},
+               {"\xFF", nullptr},         {"\xC0\x80", nullptr},
+               {"\xED\xA0\xBD", nullptr}, {"\xE2\x82", nullptr},
+               {"\xF0\x82\x82\xAC", nullptr}, {"\xF4\x90\x80\x80", nullptr}};
+  for (const Case& c : cases) {
+    const std::string install = root_ + "/i" + c.bytes + "/";
+    const std::string bin = install + "ZOR64/bin/bin.x86_64/";
+    fs::create_directories(bin);
+    std::ofstream(bin + "zorde.exe") << "x";
+    writeRegistry("\n[HKEY_LOCAL_MACHINE\\Software\\Talvox\\ZOR\\6.4]\n\"InstallDir\"=\"" +
+                  install + "\"\n");
+    jobject answer = query(env, javaText("Unset"));
+    if (c.text != nullptr) {
+      ASSERT_NE(answer, nullptr) << bin;
+      std::u16string expected(root_.begin(), root_.end());
+      expected += u"/i" + std::u16string(c.text) + u"/ZOR64/bin/bin.x86_64/";
+      EXPECT_EQ(utf16Of(answer), expected);
+    } else {
+      EXPECT_EQ(answer, nullptr) << bin;
+    }
+    EXPECT_FALSE(env->ExceptionCheck());
+  }
 }
 
 }  // namespace

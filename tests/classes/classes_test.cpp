@@ -417,7 +417,8 @@ TEST_F(ClassesTest, LookupsCallTheirVmFunctionAndAcceptOnlyTheirError) {
                 "nothing thrown");
       EXPECT_EQ(rec.names(), (Names{c.vmFunction, "ExceptionCheck", "ExceptionOccurred",
                                     "ExceptionClear", "FindClass", "ExceptionCheck",
-                                    "IsInstanceOf", "ExceptionClear"}));
+                                    "IsInstanceOf", "ExceptionClear", "DeleteLocalRef",
+                                    "DeleteLocalRef"}));
       EXPECT_EQ(rec.calls()[0].args[2], number(dotted));
       EXPECT_STREQ(reinterpret_cast<const char*>(rec.calls()[4].args[0]), c.expectedError);
     }

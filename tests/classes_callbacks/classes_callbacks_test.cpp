@@ -37,6 +37,11 @@ struct Event {
 std::vector<Event> g_events;
 RecordingEnv* g_recorder = nullptr;
 int g_yieldNothing = 0;  // so many allocations from now on yield no buffer
+int g_throwOnFree = 0;   // so many gives-back from now on throw (after freeing)
+
+struct FreeFailed : std::runtime_error {
+  FreeFailed() : std::runtime_error("free callback failed") {}
+};
 
 size_t vmCallsSoFar() { return g_recorder != nullptr ? g_recorder->calls().size() : 0; }
 
@@ -54,6 +59,10 @@ char* allocate(int size) {
 void release(char* p) {
   g_events.push_back({Event::Free, 0, p, p != nullptr ? p : "<null>", vmCallsSoFar()});
   std::free(p);
+  if (g_throwOnFree > 0) {
+    --g_throwOnFree;
+    throw FreeFailed();
+  }
 }
 
 class FindClassBuffer : public zortest::JvmTest {
@@ -64,6 +73,7 @@ protected:
     cJBJNI::registerFreeMemoryCB(&release);
     g_events.clear();
     g_yieldNothing = 0;
+    g_throwOnFree = 0;
     zortest::trackerNotes().clear();
     rec = std::make_unique<RecordingEnv>(env);
     g_recorder = rec.get();
@@ -190,6 +200,54 @@ TEST_F(FindClassBuffer, NullNameObtainsNoBuffer) {
   EXPECT_EQ(g_events[1].text, "FindClass");
   EXPECT_EQ(g_events[2].size, static_cast<int>(sizeof "IsInstanceOf"));
   EXPECT_EQ(g_events[3].text, "IsInstanceOf");
+}
+
+// A free callback that throws while the VM's class-not-found error is
+// pending: its exception leaves FindClass, and no Java exception stays
+// pending behind it (further JNI calls would be illegal), nor the VM's answer.
+TEST_F(FindClassBuffer, ThrowingGiveBackLeavesNoJavaExceptionPending) {
+  struct Case {
+    const char* name;
+    const char* vmName;
+    Names calls;  // the class found is given up too
+  } cases[] = {{"zortest.classes.Missing", "zortest/classes/Missing", {"FindClass", "ExceptionClear"}},
+               {"zortest.classes.Shape", "zortest/classes/Shape",
+                {"FindClass", "DeleteLocalRef", "ExceptionClear"}}};
+  for (const auto& [name, vmName, calls] : cases) {
+    g_events.clear();
+    rec->clear();
+    g_throwOnFree = 1;
+    EXPECT_THROW(cJBJNI::FindClass(rec->env(), name, cJBJNI::LOCAL_REF, "x"), FreeFailed)
+        << name;
+    EXPECT_FALSE(env->ExceptionCheck()) << name;
+    clearPending();
+    expectNameBuffer(name, vmName);
+    EXPECT_EQ(g_events.size(), 2u) << name;  // no exception of the library was built
+    EXPECT_EQ(rec->names(), calls) << name;
+  }
+}
+
+// An exception whose message cannot be given back is still destroyed
+// quietly, also while another exception is on its way out.
+TEST_F(FindClassBuffer, ExceptionDestructorLetsNoCallbackExceptionOut) {
+  g_events.clear();
+  {
+    cJBExceptJNIFailure failure("%s", "message");
+    g_throwOnFree = 1;
+  }
+  ASSERT_EQ(g_events.size(), 2u);
+  EXPECT_EQ(g_events[1].text, "message");
+  EXPECT_EQ(g_throwOnFree, 0);
+
+  g_events.clear();
+  try {
+    cJBExceptJavaException outer("%s", "outer");
+    g_throwOnFree = 1;
+    throw std::logic_error("unwinding");
+  } catch (std::logic_error&) {
+  }
+  ASSERT_EQ(g_events.size(), 2u);
+  EXPECT_EQ(g_events[1].text, "outer");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ namespace {
 using zor_ebutil_detail::Frame;
 using zortest::CaptureLogger;
 using zortest::Fail;
+using zortest::number;
 using zortest::RecordingEnv;
 using zortest::RecordingHandler;
 using Names = std::vector<std::string>;
@@ -90,7 +92,71 @@ TEST_F(FrameTest, ExpectedExceptionAndItsSubclassesAreAccepted) {
     EXPECT_TRUE(handler.throwables.empty());
     EXPECT_EQ(rec.names(), (Names{"ExceptionCheck", "ExceptionOccurred", "ExceptionClear",
                                   "FindClass", "ExceptionCheck", "IsInstanceOf",
-                                  "ExceptionClear"}));
+                                  "ExceptionClear", "DeleteLocalRef", "DeleteLocalRef"}));
+  }
+}
+
+// The check gives back the local references it made: the expected class
+// always, and the throwable whenever no handler was shown it. A throwable the
+// handler saw stays valid for the rest of the caller's frame.
+TEST_F(FrameTest, CheckGivesBackTheReferencesNoHandlerKeeps) {
+  struct Case {
+    const char* what;
+    const char* pending;
+    const char* expected;  // the accepted class, or null
+    bool handler;
+    bool classDeleted, throwableDeleted;
+  } cases[] = {
+      {"accepted, with handler", "java/lang/NoSuchMethodError", "java/lang/NoSuchMethodError",
+       true, true, true},
+      {"accepted, no handler", "java/lang/NoSuchFieldError", "java/lang/NoSuchFieldError", false,
+       true, true},
+      {"not the expected one, with handler", "java/lang/IllegalStateException",
+       "java/lang/NoSuchMethodError", true, true, false},
+      {"not the expected one, no handler", "java/lang/IllegalStateException",
+       "java/lang/NoSuchMethodError", false, true, true},
+      {"nothing expected, with handler", "java/lang/IllegalStateException", nullptr, true, false,
+       false},
+      {"nothing expected, no handler", "java/lang/IllegalStateException", nullptr, false, false,
+       true},
+  };
+  for (const Case& c : cases) {
+    RecordingHandler handler(env);
+    cJBJNI::registerExceptionHandler(c.handler ? &handler : nullptr);
+    throwNew(c.pending);
+    RecordingEnv rec(env);
+    try {
+      Frame::check(rec.env(), c.expected, "label");
+    } catch (cJBExceptJavaException&) {
+    }
+    EXPECT_FALSE(env->ExceptionCheck()) << c.what;
+    // The handles the check used: the instance test names both; else the
+    // handler saw the throwable.
+    std::uintptr_t throwable = 0, expectedClass = 0;
+    std::vector<std::uintptr_t> deleted;
+    for (const zortest::JniCall& call : rec.calls()) {
+      if (call.name == "IsInstanceOf") {
+        throwable = call.args[0];
+        expectedClass = call.args[1];
+      }
+      if (call.name == "DeleteLocalRef") deleted.push_back(call.args[0]);
+    }
+    if (throwable == 0 && !handler.throwables.empty()) throwable = number(handler.throwables[0]);
+    EXPECT_EQ(c.expected != nullptr, expectedClass != 0) << c.what;
+    auto deletedOnce = [&](std::uintptr_t ref) {
+      return std::count(deleted.begin(), deleted.end(), ref) == 1;
+    };
+    if (expectedClass != 0) {
+      EXPECT_EQ(deletedOnce(expectedClass), c.classDeleted) << c.what;
+    }
+    if (throwable != 0) {
+      EXPECT_EQ(deletedOnce(throwable), c.throwableDeleted) << c.what;
+    }
+    EXPECT_EQ(deleted.size(), size_t{c.classDeleted} + size_t{c.throwableDeleted}) << c.what;
+    if (c.handler && !c.throwableDeleted) {
+      ASSERT_EQ(handler.throwables.size(), 1u) << c.what;
+      EXPECT_EQ(env->GetObjectRefType(handler.throwables[0]), JNILocalRefType) << c.what;
+    }
   }
 }
 

@@ -2,6 +2,10 @@
 
 #include "jni/cJBJNI.h"
 
+// Takes the place of jni/tracker_notes.cpp in the spy library
+// (zor_ebutil_spy), a copy of the library built for the tests: every note the
+// library makes, through whatever call, lands in trackerNotes().
+
 namespace zortest {
 std::vector<TrackerNote>& trackerNotes() {
   static std::vector<TrackerNote> notes;
@@ -13,9 +17,6 @@ namespace {
 std::string labelText(const char* label) { return label != nullptr ? label : "<null>"; }
 }  // namespace
 
-// These definitions take the place of the library's empty ones: the library
-// calls the tracker through its exported symbols, which the executable's
-// definitions interpose.
 void cJBJNIRefTracker::trackReference(const void* p, const char* label) {
   zortest::trackerNotes().push_back({zortest::TrackerNote::Track, p, labelText(label)});
 }

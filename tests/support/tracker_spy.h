@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "zor_ebutil_export.h"
+
 namespace zortest {
 
 // The reference tracker's notes as the library makes them. A test binary that
-// uses this header interposes the tracker's members, so every note the
-// library makes lands here.
+// uses this header links the spy library (zor_ebutil_spy: the library with a
+// tracker that records), declared with TRACKER_SPY in zor_add_jvm_test or
+// zor_add_test; every note the library makes lands here.
 struct TrackerNote {
   enum Op { Track, Untrack, Reset } op;
   const void* pointer;
@@ -19,7 +22,7 @@ struct TrackerNote {
   }
 };
 
-std::vector<TrackerNote>& trackerNotes();
+ZOR_EBUTIL_API std::vector<TrackerNote>& trackerNotes();
 
 // How GoogleTest shows a note in a failure message.
 inline void PrintTo(const TrackerNote& note, std::ostream* os) {

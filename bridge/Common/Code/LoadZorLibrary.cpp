@@ -60,6 +60,20 @@ bool existsIn(const Platform& platform, const char* dir, const char* file) {
   return platform.fileExists(path);
 }
 
+// Ends the executable's path `path` at its directory. The directory of a
+// file at the root ("/app", "C:\app.exe") is the root itself, so there the
+// separator stays: an empty directory would end the lookup.
+void cutToDirectory(const Platform& platform, char* path) {
+  const std::size_t whole = std::strlen(path);
+  platform.cutAtLastSeparator(path);
+  const std::size_t n = std::strlen(path);
+  const bool root = n == 0 || (n == 2 && path[1] == ':' && platform.separator() == '\\');
+  if (n < whole && root) {
+    path[n] = platform.separator();
+    path[n + 1] = '\0';
+  }
+}
+
 enum class Verdict { Confirmed, NotFound, Next };
 
 // Weighs one candidate directory, held in the working buffer `work`.
@@ -135,7 +149,7 @@ int GetZORBinDir(const Platform& platform, char* dir, int size, const char* valu
     std::memset(work, 0, sizeof work);
     const int n = platform.executablePath(work, kPathBufferSize);
     if (n > 0 && n < kPathBufferSize && work[n] == '\0') {
-      platform.cutAtLastSeparator(work);
+      cutToDirectory(platform, work);
     } else {
       std::memset(work, 0, sizeof work);
     }

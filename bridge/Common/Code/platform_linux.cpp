@@ -65,6 +65,81 @@ bool readRegistryFile(const char* path, std::string& text) {
   return ok;
 }
 
+// Strict UTF-8 (RFC 3629): the shortest form only, no surrogates, nothing
+// beyond U+10FFFF. Java's own modified UTF-8 differs exactly there (U+0000 as
+// C0 80, supplementary characters as two surrogates of three bytes each), so
+// the native method never hands these bytes to the VM as they are.
+int decodeUtf8(const char* text, std::uint16_t* out, int capacity) {
+  int n = 0;
+  auto put = [&](unsigned unit) {
+    if (n == capacity) return false;
+    out[n++] = static_cast<std::uint16_t>(unit);
+    return true;
+  };
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  while (*p != 0) {
+    const unsigned lead = *p++;
+    unsigned code;
+    int trail;
+    unsigned least;
+    if (lead < 0x80) {
+      if (!put(lead)) return -1;
+      continue;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      code = lead & 0x1F, trail = 1, least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      code = lead & 0x0F, trail = 2, least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      code = lead & 0x07, trail = 3, least = 0x10000;
+    } else {
+      return -1;  // a trail byte, C0, C1 or F5..FF
+    }
+    for (int i = 0; i < trail; ++i) {
+      const unsigned next = *p;
+      if ((next & 0xC0) != 0x80) return -1;  // also the terminator: a cut sequence
+      code = (code << 6) | (next & 0x3F);
+      ++p;
+    }
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return -1;
+    if (code >= 0x10000) {
+      code -= 0x10000;
+      if (!put(0xD800 | (code >> 10)) || !put(0xDC00 | (code & 0x3FF))) return -1;
+    } else if (!put(code)) {
+      return -1;
+    }
+  }
+  return n;
+}
+
+bool encodeUtf8(const std::uint16_t* text, std::size_t length, std::string& out) {
+  out.clear();
+  for (std::size_t i = 0; i < length; ++i) {
+    unsigned code = text[i];
+    if (code >= 0xD800 && code <= 0xDBFF && i + 1 < length && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00u);
+    } else if (code >= 0xD800 && code <= 0xDFFF) {
+      return false;  // a lone surrogate stands for no character
+    }
+    if (code < 0x80) {
+      out.push_back(static_cast<char>(code));
+    } else if (code < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else if (code < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+  }
+  return true;
+}
+
 class LinuxPlatform final : public Platform {
 public:
   char separator() const override { return '/'; }
@@ -127,6 +202,15 @@ public:
     }
     std::memcpy(buffer, value, n + 1);
     return static_cast<int>(n);
+  }
+
+  bool narrowFromUtf16(const std::uint16_t* units, std::size_t length,
+                       std::string& out) const override {
+    return encodeUtf8(units, length, out);
+  }
+
+  int utf16FromNarrow(const char* text, std::uint16_t* out, int capacity) const override {
+    return decodeUtf8(text, out, capacity);
   }
 };
 

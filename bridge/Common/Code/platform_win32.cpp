@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 #include "bridge/Common/Code/detail/platform.h"
 
@@ -105,6 +106,50 @@ public:
     if (size <= 0) return 0;
     const DWORD n = GetEnvironmentVariableA(name, buffer, static_cast<DWORD>(size));
     return n > static_cast<DWORD>(INT_MAX) ? INT_MAX : static_cast<int>(n);
+  }
+
+  // ANSI code page to and from UTF-16, exactly: no best-fit look-alikes (a
+  // Java name with a character the code page lacks must not match another
+  // value) and no invalid multi-byte sequences. Where the ANSI code page is
+  // UTF-8 (a system setting), the default-character test does not apply and
+  // invalid characters fail the conversion instead.
+  bool narrowFromUtf16(const std::uint16_t* units, std::size_t length,
+                       std::string& out) const override {
+    out.clear();
+    if (length == 0) return true;
+    if (length > static_cast<std::size_t>(INT_MAX)) return false;
+    const std::wstring wide(units, units + length);
+    const int count = static_cast<int>(length);
+    const bool utf8 = GetACP() == CP_UTF8;
+    const DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
+    BOOL usedDefault = FALSE;
+    BOOL* usedDefaultFlag = utf8 ? nullptr : &usedDefault;
+    const int n =
+        WideCharToMultiByte(CP_ACP, flags, wide.data(), count, nullptr, 0, nullptr, usedDefaultFlag);
+    if (n <= 0 || usedDefault) return false;
+    out.resize(static_cast<std::size_t>(n));
+    const int written = WideCharToMultiByte(CP_ACP, flags, wide.data(), count, &out[0], n,
+                                            nullptr, usedDefaultFlag);
+    if (written != n || usedDefault) {
+      out.clear();
+      return false;
+    }
+    return true;
+  }
+
+  int utf16FromNarrow(const char* text, std::uint16_t* out, int capacity) const override {
+    const std::size_t size = std::strlen(text);
+    if (size == 0) return 0;
+    if (size > static_cast<std::size_t>(INT_MAX) || capacity <= 0) return -1;
+    const int length = static_cast<int>(size);
+    const int n = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text, length, nullptr, 0);
+    if (n <= 0 || n > capacity) return -1;
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text, length, &wide[0], n) != n) {
+      return -1;
+    }
+    for (int i = 0; i < n; ++i) out[i] = static_cast<std::uint16_t>(wide[static_cast<std::size_t>(i)]);
+    return n;
   }
 };
 

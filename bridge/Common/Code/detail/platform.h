@@ -7,7 +7,9 @@
 // implementation, and the tests supply fakes.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace zor_ebutil_detail {
 
@@ -64,6 +66,23 @@ public:
   // was; 0 when it is not set or empty, in which case `buffer` may be left
   // as it was.
   virtual int readEnvironment(const char* name, char* buffer, int size) const = 0;
+
+  // Text crossing the JNI native method's boundary. Java text is UTF-16;
+  // registry value names and directories are the platform's narrow text
+  // (UTF-8 on Linux, the ANSI code page on Windows). Neither conversion
+  // guesses: a character without an exact counterpart fails it.
+  //
+  // The narrow form of the `length` UTF-16 units at `units` into `out`.
+  // False when some character has no narrow form (a lone surrogate; on
+  // Windows a character that the code page lacks), so that such a value name
+  // matches nothing rather than a look-alike.
+  virtual bool narrowFromUtf16(const std::uint16_t* units, std::size_t length,
+                               std::string& out) const = 0;
+
+  // The UTF-16 form of the zero-terminated narrow text `text` into `out`, of
+  // `capacity` units; the number of units, or -1 when `text` is not valid
+  // narrow text (on Linux, not strict UTF-8) or does not fit. No terminator.
+  virtual int utf16FromNarrow(const char* text, std::uint16_t* out, int capacity) const = 0;
 };
 
 // The implementation for the operating system the library runs on.

@@ -88,6 +88,15 @@ public final class EBUtilitiesTest {
         writeRegistry("", kw + "/");
         expect("only the second layout holds the marker", "Unset", kwBin);
 
+        // Text beyond the Basic Multilingual Plane (U+1F600, a surrogate pair
+        // in Java) crosses the boundary whole, both ways.
+        Path astral = dir("pr\uD83D\uDE00d");
+        file(astral.resolve("zor.dll"));
+        writeRegistry(value("Z\uD83D\uDE00rDir", astral) + value("ZorDir", astral), null);
+        expect("a value name beyond the BMP", "Z\uD83D\uDE00rDir", exeDir);
+        expect("a value name with a lone surrogate matches nothing", "Z\uD83DrDir", "");
+        expect("a directory beyond the BMP", null, astral + "/");
+
         // Text beyond ASCII crosses the boundary both ways.
         Path accented = dir("pr\u00f6d\u00fckt");
         file(accented.resolve("zor.dll"));
