@@ -99,3 +99,22 @@ foreach(cp ${ZOR_CODE_PAGES})
     ENVIRONMENT "${ZOR_WINE_ENV_${cp}};ZOR_TEST_CODE_PAGE=${cp}")
 endforeach()
 zor_add_windows_test(bridge_tests.more CODE_PAGES 932 COMMAND bridge_tests)
+
+# ---- the call frame and the native method through the DLL ---------------------
+# A JNIEnv table made by hand, the DLL loaded as a Windows program loads it
+# (from the program's folder), run from the code page folders like the
+# platform tests.
+add_executable(handmade_env_tests ${ZOR_WIN_TESTS}/handmade_env_test.cpp)
+target_include_directories(handmade_env_tests PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(handmade_env_tests PRIVATE zor_ebutil GTest::gtest_main)
+foreach(cp ${ZOR_CODE_PAGES})
+  add_custom_command(TARGET handmade_env_tests POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${ZOR_RUN_FOLDER_${cp}}"
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:handmade_env_tests> $<TARGET_FILE:zor_ebutil>
+            "${ZOR_RUN_FOLDER_${cp}}")
+  add_test(NAME handmade_env_tests.cp${cp}
+    COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} "${ZOR_RUN_FOLDER_${cp}}/handmade_env_tests.exe")
+  set_tests_properties(handmade_env_tests.cp${cp} win32_platform_tests.cp${cp} PROPERTIES
+    FIXTURES_REQUIRED wine_${cp} RESOURCE_LOCK registry_${cp}
+    ENVIRONMENT "${ZOR_WINE_ENV_${cp}};ZOR_TEST_CODE_PAGE=${cp}")
+endforeach()
