@@ -75,9 +75,10 @@ add_executable(bridge_tests ${ZOR_TESTS}/bridge/lookup_test.cpp ${ZOR_TESTS}/bri
 target_link_libraries(bridge_tests PRIVATE zor_ebutil_internal GTest::gtest_main)
 zor_add_windows_test(bridge_tests CODE_PAGES 1252 COMMAND bridge_tests)
 
-# The DLL beside the test programs, as a Windows program finds it.
+# The DLL beside the programs that load it, as Windows finds it.
 add_custom_target(zor_windows_test_dll ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:zor_ebutil> ${CMAKE_CURRENT_BINARY_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:zor_ebutil> $<TARGET_FILE_DIR:zor-reflect>
   DEPENDS zor_ebutil)
 
 # ---- the Windows platform for real ---------------------------------------------
@@ -118,3 +119,23 @@ foreach(cp ${ZOR_CODE_PAGES})
     FIXTURES_REQUIRED wine_${cp} RESOURCE_LOCK registry_${cp}
     ENVIRONMENT "${ZOR_WINE_ENV_${cp}};ZOR_TEST_CODE_PAGE=${cp}")
 endforeach()
+
+# ---- the DLL's export and import tables ------------------------------------------
+find_program(ZOR_CXXFILT NAMES ${ZOR_MINGW_TRIPLE}-c++filt c++filt REQUIRED)
+add_test(NAME windows_dll_exports_imports
+  COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${ZOR_OBJDUMP} -DCXXFILT=${ZOR_CXXFILT}
+    -DMODULE=$<TARGET_FILE:zor_ebutil> -DLIBRARY=ON -P ${ZOR_WIN_TESTS}/check_pe.cmake)
+add_test(NAME windows_zor_reflect_imports
+  COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${ZOR_OBJDUMP} -DMODULE=$<TARGET_FILE:zor-reflect>
+    -DALSO_ALLOWED=zor_ebutil.dll
+    -P ${ZOR_WIN_TESTS}/check_pe.cmake)
+# The DLL's name as Java's System.loadLibrary("zor_ebutil") looks for it,
+# with its import library.
+add_test(NAME windows_dll_names
+  COMMAND ${CMAKE_COMMAND} -E sha256sum $<TARGET_FILE_DIR:zor_ebutil>/zor_ebutil.dll
+    $<TARGET_LINKER_FILE:zor_ebutil>)
+
+# ---- zor-reflect.exe, without a VM ----------------------------------------------
+zor_add_windows_test(windows_zor_reflect CODE_PAGES ${ZOR_CODE_PAGES}
+  COMMAND bash ${ZOR_WIN_TESTS}/zor_reflect_wine_test.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
+    $<TARGET_FILE:zor-reflect>)
