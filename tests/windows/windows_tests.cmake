@@ -18,12 +18,7 @@ set(ZOR_TESTS ${CMAKE_CURRENT_SOURCE_DIR})
 set(ZOR_WIN_TESTS ${CMAKE_CURRENT_SOURCE_DIR}/windows)
 set(ZOR_WIN_RUN ${CMAKE_CURRENT_BINARY_DIR}/windows)
 
-# The library's sources as a static library, for white-box tests.
-list(TRANSFORM ZOR_EBUTIL_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE _zor_sources)
-add_library(zor_ebutil_internal STATIC ${_zor_sources})
-target_compile_definitions(zor_ebutil_internal PUBLIC ZOR_EBUTIL_BUILDING)
-target_include_directories(zor_ebutil_internal PUBLIC ${PROJECT_SOURCE_DIR} ${ZOR_TESTS}/support)
-target_include_directories(zor_ebutil_internal SYSTEM PUBLIC ${JNI_INCLUDE_DIRS})
+include(${ZOR_TESTS}/support/libraries.cmake)
 
 # One Wine prefix for each code page, made afresh under the build folder by
 # the first test that needs it and shut down after the last; the user's own
@@ -70,6 +65,14 @@ target_include_directories(death_tests PRIVATE ${ZOR_TESTS}/support ${PROJECT_SO
 target_link_libraries(death_tests PRIVATE zor_ebutil GTest::gtest_main)
 zor_add_windows_test(death_tests CODE_PAGES 1252 COMMAND death_tests)
 
+# The tracker's notes come from the spy DLL (zor_ebutil_spy), beside the
+# program. Memory callbacks cannot be removed once registered: the tests run
+# in the order written.
+add_executable(memory_tests ${ZOR_TESTS}/memory/memory_test.cpp)
+target_include_directories(memory_tests PRIVATE ${ZOR_TESTS}/support ${PROJECT_SOURCE_DIR})
+target_link_libraries(memory_tests PRIVATE zor_ebutil_spy GTest::gtest_main)
+zor_add_windows_test(memory_tests CODE_PAGES 1252 COMMAND memory_tests ENVIRONMENT GTEST_SHUFFLE=0)
+
 # ---- the bin-directory lookup and the environment queries ----------------------
 add_executable(bridge_tests ${ZOR_TESTS}/bridge/lookup_test.cpp ${ZOR_TESTS}/bridge/environment_test.cpp)
 target_link_libraries(bridge_tests PRIVATE zor_ebutil_internal GTest::gtest_main)
@@ -77,9 +80,10 @@ zor_add_windows_test(bridge_tests CODE_PAGES 1252 COMMAND bridge_tests)
 
 # The DLL beside the programs that load it, as Windows finds it.
 add_custom_target(zor_windows_test_dll ALL
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:zor_ebutil> ${CMAKE_CURRENT_BINARY_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:zor_ebutil> $<TARGET_FILE:zor_ebutil_spy>
+          ${CMAKE_CURRENT_BINARY_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:zor_ebutil> $<TARGET_FILE_DIR:zor-reflect>
-  DEPENDS zor_ebutil)
+  DEPENDS zor_ebutil zor_ebutil_spy)
 
 # ---- the Windows platform for real ---------------------------------------------
 # Run from a folder whose name ends in a character of the code page under
