@@ -60,7 +60,15 @@ add_executable(errors_tests ${ZOR_TESTS}/errors/logger_test.cpp ${ZOR_TESTS}/err
 target_link_libraries(errors_tests PRIVATE zor_ebutil_internal GTest::gtest_main)
 zor_add_windows_test(errors_tests CODE_PAGES 1252 COMMAND errors_tests)
 
-add_executable(death_tests ${ZOR_TESTS}/death/death_test.cpp)
+# Every wrapper family's missing-environment deaths, in one program.
+add_executable(death_tests
+  ${ZOR_TESTS}/death/death_test.cpp
+  ${ZOR_TESTS}/references/references_death_test.cpp
+  ${ZOR_TESTS}/classes/classes_death_test.cpp
+  ${ZOR_TESTS}/strings/strings_death_test.cpp
+  ${ZOR_TESTS}/calls/calls_death_test.cpp
+  ${ZOR_TESTS}/arrays/missing_environment_test.cpp
+  ${ZOR_TESTS}/fields/missing_environment_test.cpp)
 target_include_directories(death_tests PRIVATE ${ZOR_TESTS}/support ${PROJECT_SOURCE_DIR})
 target_link_libraries(death_tests PRIVATE zor_ebutil GTest::gtest_main)
 zor_add_windows_test(death_tests CODE_PAGES 1252 COMMAND death_tests)
