@@ -43,13 +43,24 @@ foreach(cp ${ZOR_CODE_PAGES})
     FIXTURES_CLEANUP wine_${cp} ENVIRONMENT "${ZOR_WINE_ENV_${cp}}")
 endforeach()
 
-# zor_add_windows_test(NAME CODE_PAGES... COMMAND args...) runs a test in
-# each code page's prefix; the test is named NAME.cpNNNN.
+# zor_windows_test_name(VAR NAME CP): the test of NAME in code page CP,
+# named as on Linux in 1252 and NAME.cpNNNN in the others.
+function(zor_windows_test_name var name cp)
+  if(cp STREQUAL "1252")
+    set(${var} ${name} PARENT_SCOPE)
+  else()
+    set(${var} ${name}.cp${cp} PARENT_SCOPE)
+  endif()
+endfunction()
+
+# zor_add_windows_test(NAME CODE_PAGES... COMMAND args... [ENVIRONMENT ...])
+# runs a test in each code page's prefix.
 function(zor_add_windows_test name)
   cmake_parse_arguments(ARG "" "" "CODE_PAGES;COMMAND;ENVIRONMENT" ${ARGN})
   foreach(cp ${ARG_CODE_PAGES})
-    add_test(NAME ${name}.cp${cp} COMMAND ${ARG_COMMAND})
-    set_tests_properties(${name}.cp${cp} PROPERTIES
+    zor_windows_test_name(test ${name} ${cp})
+    add_test(NAME ${test} COMMAND ${ARG_COMMAND})
+    set_tests_properties(${test} PROPERTIES
       FIXTURES_REQUIRED wine_${cp}
       ENVIRONMENT "${ZOR_WINE_ENV_${cp}};ZOR_TEST_CODE_PAGE=${cp};${ARG_ENVIRONMENT}")
   endforeach()
@@ -60,18 +71,23 @@ add_executable(errors_tests ${ZOR_TESTS}/errors/logger_test.cpp ${ZOR_TESTS}/err
 target_link_libraries(errors_tests PRIVATE zor_ebutil_internal GTest::gtest_main)
 zor_add_windows_test(errors_tests CODE_PAGES 1252 COMMAND errors_tests)
 
-# Every wrapper family's missing-environment deaths, in one program.
-add_executable(death_tests
-  ${ZOR_TESTS}/death/death_test.cpp
-  ${ZOR_TESTS}/references/references_death_test.cpp
-  ${ZOR_TESTS}/classes/classes_death_test.cpp
-  ${ZOR_TESTS}/strings/strings_death_test.cpp
-  ${ZOR_TESTS}/calls/calls_death_test.cpp
-  ${ZOR_TESTS}/arrays/missing_environment_test.cpp
-  ${ZOR_TESTS}/fields/missing_environment_test.cpp)
-target_include_directories(death_tests PRIVATE ${ZOR_TESTS}/support ${PROJECT_SOURCE_DIR})
-target_link_libraries(death_tests PRIVATE zor_ebutil GTest::gtest_main)
-zor_add_windows_test(death_tests CODE_PAGES 1252 COMMAND death_tests)
+# Every wrapper family's missing-environment deaths.
+foreach(death
+    death/death_test:death_tests
+    references/references_death_test:references_death_tests
+    classes/classes_death_test:classes_death_tests
+    strings/strings_death_test:strings_death_tests
+    calls/calls_death_test:calls_death_tests
+    arrays/missing_environment_test:arrays_missing_environment_tests
+    fields/missing_environment_test:fields_missing_environment_tests)
+  string(REPLACE ":" ";" death ${death})
+  list(GET death 0 source)
+  list(GET death 1 name)
+  add_executable(${name} ${ZOR_TESTS}/${source}.cpp)
+  target_include_directories(${name} PRIVATE ${ZOR_TESTS}/support ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE zor_ebutil GTest::gtest_main)
+  zor_add_windows_test(${name} CODE_PAGES 1252 COMMAND ${name})
+endforeach()
 
 # The tracker's notes come from the spy DLL (zor_ebutil_spy), beside the
 # program. Memory callbacks cannot be removed once registered: the tests run
@@ -84,7 +100,7 @@ zor_add_windows_test(memory_tests CODE_PAGES 1252 COMMAND memory_tests ENVIRONME
 # ---- the bin-directory lookup and the environment queries ----------------------
 add_executable(bridge_tests ${ZOR_TESTS}/bridge/lookup_test.cpp ${ZOR_TESTS}/bridge/environment_test.cpp)
 target_link_libraries(bridge_tests PRIVATE zor_ebutil_internal GTest::gtest_main)
-zor_add_windows_test(bridge_tests CODE_PAGES 1252 COMMAND bridge_tests)
+zor_add_windows_test(bridge_tests CODE_PAGES ${ZOR_CODE_PAGES} COMMAND bridge_tests)
 
 # The DLL beside the programs that load it, as Windows finds it.
 add_custom_target(zor_windows_test_dll ALL
@@ -105,13 +121,7 @@ foreach(cp ${ZOR_CODE_PAGES})
   add_custom_command(TARGET win32_platform_tests POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E make_directory "${ZOR_RUN_FOLDER_${cp}}"
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:win32_platform_tests> "${ZOR_RUN_FOLDER_${cp}}")
-  add_test(NAME win32_platform_tests.cp${cp}
-    COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} "${ZOR_RUN_FOLDER_${cp}}/win32_platform_tests.exe")
-  set_tests_properties(win32_platform_tests.cp${cp} PROPERTIES
-    FIXTURES_REQUIRED wine_${cp}
-    ENVIRONMENT "${ZOR_WINE_ENV_${cp}};ZOR_TEST_CODE_PAGE=${cp}")
 endforeach()
-zor_add_windows_test(bridge_tests.more CODE_PAGES 932 COMMAND bridge_tests)
 
 # ---- the call frame and the native method through the DLL ---------------------
 # A JNIEnv table made by hand, the DLL loaded as a Windows program loads it
@@ -125,11 +135,17 @@ foreach(cp ${ZOR_CODE_PAGES})
     COMMAND ${CMAKE_COMMAND} -E make_directory "${ZOR_RUN_FOLDER_${cp}}"
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:handmade_env_tests> $<TARGET_FILE:zor_ebutil>
             "${ZOR_RUN_FOLDER_${cp}}")
-  add_test(NAME handmade_env_tests.cp${cp}
-    COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} "${ZOR_RUN_FOLDER_${cp}}/handmade_env_tests.exe")
-  set_tests_properties(handmade_env_tests.cp${cp} win32_platform_tests.cp${cp} PROPERTIES
-    FIXTURES_REQUIRED wine_${cp} RESOURCE_LOCK registry_${cp}
-    ENVIRONMENT "${ZOR_WINE_ENV_${cp}};ZOR_TEST_CODE_PAGE=${cp}")
+endforeach()
+# Both write below HKLM\Software\Talvox of their code page's prefix.
+foreach(program win32_platform_tests handmade_env_tests)
+  foreach(cp ${ZOR_CODE_PAGES})
+    zor_windows_test_name(test ${program} ${cp})
+    add_test(NAME ${test}
+      COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} "${ZOR_RUN_FOLDER_${cp}}/${program}.exe")
+    set_tests_properties(${test} PROPERTIES
+      FIXTURES_REQUIRED wine_${cp} RESOURCE_LOCK registry_${cp}
+      ENVIRONMENT "${ZOR_WINE_ENV_${cp}};ZOR_TEST_CODE_PAGE=${cp}")
+  endforeach()
 endforeach()
 
 # ---- the DLL's export and import tables ------------------------------------------
