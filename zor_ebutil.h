@@ -5,6 +5,7 @@
 // reflection helper and the installation locator.
 #include "errors/cJBLogger.h"
 #include "errors/cJBExcept.h"
+#include "errors/cJBLoggingExceptionHandler.h"
 #include "jni/cJBJNI.h"
 #include "reflection/cJBReflUtil.h"
 #include "bridge/Common/Code/LoadZorLibrary.h"

@@ -1,91 +1,667 @@
-// The cost the guarded wrappers add to a JNI call: each pair measures the raw
-// call followed by the exception check any careful caller makes, and the
-// wrapper doing the same call.
+// What the guarded wrappers cost over the JNI sequence they must make.
+//
+// Every row measures one path three ways, in rotating blocks within one
+// benchmark run: the raw JNI call alone, its c3 twin (the raw call followed by
+// ExceptionCheck and ExceptionClear, the floor of a checked call) and the
+// wrapper. Each run of a row is one Google Benchmark repetition; the table
+// shows the medians of five. The wrapper's native heap allocations are
+// counted per call (a counting operator new here, and counting memory
+// callbacks for the last row) and a row fails if the path allocates where
+// none is specified.
+//
+// ./dev bench builds this in Release and runs it; extra arguments go to
+// Google Benchmark (for instance --benchmark_filter=FindClass).
 #include <benchmark/benchmark.h>
 #include <jni.h>
 
+#include <chrono>
+#include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <new>
+#include <string>
+#include <vector>
 
 #include "jni/cJBJNI.h"
+#include "reflection/cJBReflUtil.h"
+
+#if defined(__linux__)
+#  include <dirent.h>
+#  include <fcntl.h>
+#  include <sched.h>
+#  include <spawn.h>
+#  include <sys/syscall.h>
+#  include <sys/wait.h>
+#  include <unistd.h>
+extern char** environ;
+#endif
+
+#if defined(_MSC_VER)
+#  define ZOR_BENCH_NOINLINE __declspec(noinline)
+#else
+#  define ZOR_BENCH_NOINLINE __attribute__((noinline))
+#endif
+
+// ---- allocation counting ------------------------------------------------------------
+
+namespace {
+// Allocations made by this thread (the benchmark's), through operator new or
+// the memory callbacks.
+thread_local long t_allocations = 0;
+
+void* countedAllocation(std::size_t size) {
+  ++t_allocations;
+  if (void* p = std::malloc(size != 0 ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return countedAllocation(size); }
+void* operator new[](std::size_t size) { return countedAllocation(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
+char* countingAllocate(int size) {
+  ++t_allocations;
+  return static_cast<char*>(std::malloc(static_cast<std::size_t>(size)));
+}
+void countingFree(char* p) { std::free(p); }
+
+// ---- the VM and what the rows call ---------------------------------------------------
+
 JNIEnv* g_env = nullptr;
-jclass g_integer = nullptr;
-jmethodID g_signum = nullptr;
-jobject g_object = nullptr;
-jmethodID g_hashCode = nullptr;
+jclass g_target = nullptr;  // zorbench.Target
+jobject g_instance = nullptr;
+jmethodID g_id = nullptr, g_get = nullptr, g_text = nullptr, g_textOf = nullptr,
+          g_fail = nullptr;
+jfieldID g_staticInt = nullptr, g_instanceInt = nullptr;
+jstring g_short = nullptr, g_long = nullptr;  // 5 and 256 characters
+jintArray g_ints16 = nullptr, g_ints1024 = nullptr, g_ints4096 = nullptr;
+jclass g_reflObject = nullptr;  // com/morvik/javab/ReflObject, for the raw query
+jmethodID g_getSignature = nullptr;
+std::string g_pinning = "not pinned";
+
+jobject global(jobject local) {
+  jobject ref = g_env->NewGlobalRef(local);
+  g_env->DeleteLocalRef(local);
+  return ref;
+}
+
+void need(bool ok, const char* what) {
+  if (ok) return;
+  std::fprintf(stderr, "zor_bench: %s\n", what);
+  if (g_env != nullptr && g_env->ExceptionCheck()) g_env->ExceptionDescribe();
+  std::exit(2);
+}
+
+jintArray newIntArray(jsize length) {
+  jintArray array = g_env->NewIntArray(length);
+  need(array != nullptr, "cannot make an int array");
+  return static_cast<jintArray>(global(array));
+}
 
 void startJvm() {
-  JavaVM* vm = nullptr;
+  std::string classPath = std::string("-Djava.class.path=") + ZOR_BENCH_CLASSPATH;
+  JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr}};
   JavaVMInitArgs args{};
   args.version = JNI_VERSION_1_8;
-  if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&g_env), &args) != JNI_OK) {
-    std::fprintf(stderr, "cannot create a Java VM\n");
-    std::exit(2);
-  }
-  g_integer = static_cast<jclass>(g_env->NewGlobalRef(g_env->FindClass("java/lang/Integer")));
-  g_signum = g_env->GetStaticMethodID(g_integer, "signum", "(I)I");
-  jclass objectClass = g_env->FindClass("java/lang/Object");
-  g_object = g_env->NewGlobalRef(
-      g_env->NewObject(objectClass, g_env->GetMethodID(objectClass, "<init>", "()V")));
-  g_hashCode = g_env->GetMethodID(objectClass, "hashCode", "()I");
+  args.nOptions = 1;
+  args.options = options;
+  JavaVM* vm = nullptr;
+  need(JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&g_env), &args) == JNI_OK,
+       "cannot create a Java VM");
+  cJBJNI::init(g_env);
+  jclass target = g_env->FindClass("zorbench/Target");
+  need(target != nullptr, "zorbench.Target not on the class path");
+  g_target = static_cast<jclass>(global(target));
+  g_id = g_env->GetStaticMethodID(g_target, "id", "(I)I");
+  g_get = g_env->GetMethodID(g_target, "get", "()I");
+  g_text = g_env->GetStaticMethodID(g_target, "text", "()Ljava/lang/String;");
+  g_textOf = g_env->GetMethodID(g_target, "textOf", "()Ljava/lang/String;");
+  g_fail = g_env->GetStaticMethodID(g_target, "fail", "()I");
+  g_staticInt = g_env->GetStaticFieldID(g_target, "staticInt", "I");
+  g_instanceInt = g_env->GetFieldID(g_target, "instanceInt", "I");
+  need(g_id && g_get && g_text && g_textOf && g_fail && g_staticInt && g_instanceInt,
+       "zorbench.Target lacks a member");
+  g_instance = global(g_env->AllocObject(g_target));
+  g_short = static_cast<jstring>(global(g_env->NewStringUTF("hello")));
+  std::string text;
+  for (int i = 0; i < 256; ++i) text += static_cast<char>('a' + i % 26);
+  g_long = static_cast<jstring>(global(g_env->NewStringUTF(text.c_str())));
+  g_ints16 = newIntArray(16);
+  g_ints1024 = newIntArray(1024);
+  g_ints4096 = newIntArray(4096);
+  jclass reflObject = g_env->FindClass("com/morvik/javab/ReflObject");
+  need(reflObject != nullptr, "the helper jar is not on the class path");
+  g_reflObject = static_cast<jclass>(global(reflObject));
+  g_getSignature = g_env->GetStaticMethodID(
+      g_reflObject, "getSignatureByNameAndSig",
+      "(Ljava/lang/Class;Ljava/lang/String;Ljava/lang/String;I)Ljava/lang/String;");
+  need(g_getSignature != nullptr, "ReflObject.getSignatureByNameAndSig not found");
+  need(cJBReflUtil::Instance(g_env) != nullptr, "cannot bind the reflection helper");
 }
 
-void RawGetVersion(benchmark::State& state) {
+// Runs the benchmark's thread on one CPU and every other thread of the process
+// (the VM's) on the rest, where the machine has more than one.
+void pinAwayFromVm() {
+#if defined(__linux__)
+  cpu_set_t all;
+  if (sched_getaffinity(0, sizeof all, &all) != 0 || CPU_COUNT(&all) < 2) return;
+  int mine = -1;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &all)) mine = cpu;
+  }
+  cpu_set_t others = all;
+  CPU_CLR(mine, &others);
+  const long self = syscall(SYS_gettid);
+  if (DIR* tasks = opendir("/proc/self/task")) {
+    while (dirent* entry = readdir(tasks)) {
+      long tid = std::strtol(entry->d_name, nullptr, 10);
+      if (tid > 0 && tid != self) sched_setaffinity(static_cast<pid_t>(tid), sizeof others, &others);
+    }
+    closedir(tasks);
+  }
+  cpu_set_t me;
+  CPU_ZERO(&me);
+  CPU_SET(mine, &me);
+  if (sched_setaffinity(0, sizeof me, &me) == 0) {
+    g_pinning = "pinned to CPU " + std::to_string(mine) + ", the VM's threads on the other " +
+                std::to_string(CPU_COUNT(&others));
+  }
+#endif
+}
+
+// ---- raw sequences ---------------------------------------------------------------------
+
+// The floor of a checked call: ExceptionCheck and ExceptionClear after it.
+inline void c3() {
+  if (g_env->ExceptionCheck()) {
+  }
+  g_env->ExceptionClear();
+}
+
+ZOR_BENCH_NOINLINE jint rawStaticV(jclass clazz, jmethodID method, ...) {
+  va_list args;
+  va_start(args, method);
+  jint result = g_env->CallStaticIntMethodV(clazz, method, args);
+  va_end(args);
+  return result;
+}
+ZOR_BENCH_NOINLINE jint wrappedStaticV(jclass clazz, jmethodID method, ...) {
+  va_list args;
+  va_start(args, method);
+  jint result = cJBJNI::CallStaticIntMethodV(g_env, clazz, method, "bench", args);
+  va_end(args);
+  return result;
+}
+ZOR_BENCH_NOINLINE jint rawInstanceV(jobject obj, jmethodID method, ...) {
+  va_list args;
+  va_start(args, method);
+  jint result = g_env->CallIntMethodV(obj, method, args);
+  va_end(args);
+  return result;
+}
+ZOR_BENCH_NOINLINE jint wrappedInstanceV(jobject obj, jmethodID method, ...) {
+  va_list args;
+  va_start(args, method);
+  jint result = cJBJNI::CallIntMethodV(g_env, obj, method, "bench", args);
+  va_end(args);
+  return result;
+}
+
+// What getMethodSignature does, in raw JNI with the checked-call floor after
+// each call: the name as a Java string, the helper call, the answer copied
+// into a new buffer, the characters released, the local references deleted.
+char* rawMethodSignature(jobject clazz, const char* name) {
+  jstring nameString = g_env->NewStringUTF(name);
+  c3();
+  jint flags = cJBReflUtil::RETURNTYPE_NOCHECK | cJBReflUtil::DATA_PROMOTION_MATCH |
+               cJBReflUtil::METHODNAME_MATCH_LOOSE | cJBReflUtil::CHECK_SUPERCLASSES;
+  jobject answer = g_env->CallStaticObjectMethod(g_reflObject, g_getSignature, clazz, nameString,
+                                                 nullptr, flags);
+  c3();
+  char* copy = nullptr;
+  if (answer != nullptr) {
+    const char* chars = g_env->GetStringUTFChars(static_cast<jstring>(answer), nullptr);
+    c3();
+    std::size_t size = std::strlen(chars) + 1;
+    copy = static_cast<char*>(::operator new(size));
+    std::memcpy(copy, chars, size);
+    g_env->ReleaseStringUTFChars(static_cast<jstring>(answer), chars);
+    c3();
+    g_env->DeleteLocalRef(answer);
+  }
+  g_env->DeleteLocalRef(nameString);
+  return copy;
+}
+
+struct SmallFailure {
+  int code;
+};
+
+// ---- rows ------------------------------------------------------------------------------
+
+// A variant runs `n` calls; the references it keeps for the caller's release
+// go to `held` (room for n).
+using Variant = std::function<void(int n, jobject* held)>;
+
+enum class Held { None, Global, Weak };
+
+struct Row {
+  std::string path;
+  double target;      // ratio to the c3 twin, or ns over it with `overNs`
+  bool overNs;        // the target is a difference in ns
+  double allowedAllocations;  // per call, what the wrapper may allocate; < 0: not checked
+  int block;          // calls per timed block
+  Held held;
+  Variant raw, c3, wrapped;  // raw may be empty
+  int iterations = 0;  // rounds per repetition; 0: as many as 0.1 s allows
+  mutable bool warm = false;
+};
+
+std::vector<Row>& rows() {
+  static std::vector<Row> all;
+  return all;
+}
+
+using Clock = std::chrono::steady_clock;
+double g_clockCost = 0;  // ns of one pair of clock readings
+
+void calibrateClock() {
+  std::vector<double> samples;
+  for (int i = 0; i < 2001; ++i) {
+    auto t0 = Clock::now();
+    auto t1 = Clock::now();
+    samples.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count());
+  }
+  std::nth_element(samples.begin(), samples.begin() + 1000, samples.end());
+  g_clockCost = samples[1000];
+}
+
+void release(jobject* held, int n, Held kind) {
+  for (int i = 0; i < n; ++i) {
+    if (held[i] == nullptr) continue;
+    if (kind == Held::Global) g_env->DeleteGlobalRef(held[i]);
+    if (kind == Held::Weak) g_env->DeleteWeakGlobalRef(held[i]);
+    held[i] = nullptr;
+  }
+}
+
+// Lets the JIT compile what a row calls before its first measurement.
+void warmUp(const Row& row) {
+  row.warm = true;
+  if (row.iterations > 0) return;
+  std::vector<jobject> held(static_cast<std::size_t>(row.block), nullptr);
+  for (int round = 0; round < 200; ++round) {
+    for (const Variant* v : {&row.raw, &row.c3, &row.wrapped}) {
+      if (!*v) continue;
+      g_env->PushLocalFrame(2 * row.block + 32);
+      (*v)(row.block, held.data());
+      g_env->PopLocalFrame(nullptr);
+      release(held.data(), row.block, row.held);
+    }
+  }
+}
+
+// One repetition of a row: rounds of one block of each variant, their order
+// rotating from round to round.
+void runRow(benchmark::State& state, const Row& row) {
+  if (!row.warm) warmUp(row);
+  const Variant* variants[3] = {row.raw ? &row.raw : nullptr, &row.c3, &row.wrapped};
+  double total[3] = {0, 0, 0};
+  long calls[3] = {0, 0, 0};
+  long allocations = 0;
+  std::vector<jobject> held(static_cast<std::size_t>(row.block), nullptr);
+  int round = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(g_env->GetVersion());
-    if (g_env->ExceptionCheck()) g_env->ExceptionClear();
+    for (int k = 0; k < 3; ++k) {
+      const int which = (round + k) % 3;
+      if (variants[which] == nullptr) continue;
+      need(g_env->PushLocalFrame(2 * row.block + 32) == 0, "no local frame");
+      const long before = t_allocations;
+      auto t0 = Clock::now();
+      (*variants[which])(row.block, held.data());
+      auto t1 = Clock::now();
+      if (which == 2) allocations += t_allocations - before;
+      g_env->PopLocalFrame(nullptr);
+      release(held.data(), row.block, row.held);
+      total[which] += std::chrono::duration<double, std::nano>(t1 - t0).count() - g_clockCost;
+      calls[which] += row.block;
+    }
+    ++round;
   }
+  auto perCall = [&](int which) { return calls[which] != 0 ? total[which] / calls[which] : 0.0; };
+  state.counters["raw_ns"] = perCall(0);
+  state.counters["c3_ns"] = perCall(1);
+  state.counters["ns"] = perCall(2);
+  state.counters["ratio"] = perCall(1) > 0 ? perCall(2) / perCall(1) : 0.0;
+  state.counters["over_ns"] = perCall(2) - perCall(1);
+  state.counters["allocations"] = calls[2] != 0 ? double(allocations) / double(calls[2]) : 0.0;
 }
-BENCHMARK(RawGetVersion);
 
-void WrappedGetVersion(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(cJBJNI::GetVersion(g_env));
-}
-BENCHMARK(WrappedGetVersion);
+void add(Row row) { rows().push_back(std::move(row)); }
 
-void RawCallStaticIntMethodA(benchmark::State& state) {
-  jvalue arg[1];
-  arg[0].i = -7;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(g_env->CallStaticIntMethodA(g_integer, g_signum, arg));
-    if (g_env->ExceptionCheck()) g_env->ExceptionClear();
+// A row whose three variants repeat one statement each.
+#define ZOR_LOOP(statement)                  \
+  [](int n, jobject* held) {                 \
+    (void)held;                              \
+    for (int i = 0; i < n; ++i) {            \
+      statement;                             \
+    }                                        \
   }
-}
-BENCHMARK(RawCallStaticIntMethodA);
 
-void WrappedCallStaticIntMethodA(benchmark::State& state) {
-  jvalue arg[1];
-  arg[0].i = -7;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(cJBJNI::CallStaticIntMethodA(g_env, g_integer, g_signum, "bench", arg));
-  }
+const char* kindName(int kind) {
+  return kind == cJBJNI::GLOBAL_REF ? "global" : kind == cJBJNI::WEAKGLOBAL_REF ? "weak global" : "local";
 }
-BENCHMARK(WrappedCallStaticIntMethodA);
 
-void RawCallIntMethod(benchmark::State& state) {
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(g_env->CallIntMethod(g_object, g_hashCode));
-    if (g_env->ExceptionCheck()) g_env->ExceptionClear();
-  }
+Held heldFor(int kind) {
+  return kind == cJBJNI::GLOBAL_REF ? Held::Global : kind == cJBJNI::WEAKGLOBAL_REF ? Held::Weak : Held::None;
 }
-BENCHMARK(RawCallIntMethod);
 
-void WrappedCallIntMethod(benchmark::State& state) {
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(cJBJNI::CallIntMethod(g_env, g_object, g_hashCode, "bench"));
+// The raw twin's conversion of a new local reference to `kind`.
+inline jobject rawConvert(jobject local, int kind) {
+  if (kind == cJBJNI::GLOBAL_REF) {
+    jobject ref = g_env->NewGlobalRef(local);
+    g_env->DeleteLocalRef(local);
+    return ref;
   }
+  if (kind == cJBJNI::WEAKGLOBAL_REF) {
+    jobject ref = g_env->NewWeakGlobalRef(local);
+    g_env->DeleteLocalRef(local);
+    return ref;
+  }
+  return local;
 }
-BENCHMARK(WrappedCallIntMethod);
+
+void defineRows() {
+  const int B = 128;
+  // Method calls with int results, A forms: explicit and default environment.
+  for (bool viaDefault : {false, true}) {
+    const std::string env = viaDefault ? " (default env)" : "";
+    add({"CallStaticIntMethodA" + env, 1.02, false, 0, B, Held::None,
+         ZOR_LOOP(jvalue a[1]; a[0].i = i; benchmark::DoNotOptimize(g_env->CallStaticIntMethodA(g_target, g_id, a))),
+         ZOR_LOOP(jvalue a[1]; a[0].i = i; benchmark::DoNotOptimize(g_env->CallStaticIntMethodA(g_target, g_id, a)); c3()),
+         viaDefault ? Variant(ZOR_LOOP(jvalue a[1]; a[0].i = i;
+                                       benchmark::DoNotOptimize(cJBJNI::CallStaticIntMethodA(nullptr, g_target, g_id, "bench", a))))
+                    : Variant(ZOR_LOOP(jvalue a[1]; a[0].i = i;
+                                       benchmark::DoNotOptimize(cJBJNI::CallStaticIntMethodA(g_env, g_target, g_id, "bench", a))))});
+    add({"CallIntMethodA" + env, 1.02, false, 0, B, Held::None,
+         ZOR_LOOP(benchmark::DoNotOptimize(g_env->CallIntMethodA(g_instance, g_get, nullptr))),
+         ZOR_LOOP(benchmark::DoNotOptimize(g_env->CallIntMethodA(g_instance, g_get, nullptr)); c3()),
+         viaDefault ? Variant(ZOR_LOOP(benchmark::DoNotOptimize(cJBJNI::CallIntMethodA(nullptr, g_instance, g_get, "bench", nullptr))))
+                    : Variant(ZOR_LOOP(benchmark::DoNotOptimize(cJBJNI::CallIntMethodA(g_env, g_instance, g_get, "bench", nullptr))))});
+  }
+  // V and plain forms.
+  add({"CallStaticIntMethodV", 1.02, false, 0, B, Held::None,
+       ZOR_LOOP(benchmark::DoNotOptimize(rawStaticV(g_target, g_id, i))),
+       ZOR_LOOP(benchmark::DoNotOptimize(rawStaticV(g_target, g_id, i)); c3()),
+       ZOR_LOOP(benchmark::DoNotOptimize(wrappedStaticV(g_target, g_id, i)))});
+  add({"CallStaticIntMethod", 1.02, false, 0, B, Held::None,
+       ZOR_LOOP(benchmark::DoNotOptimize(g_env->CallStaticIntMethod(g_target, g_id, i))),
+       ZOR_LOOP(benchmark::DoNotOptimize(g_env->CallStaticIntMethod(g_target, g_id, i)); c3()),
+       ZOR_LOOP(benchmark::DoNotOptimize(cJBJNI::CallStaticIntMethod(g_env, g_target, g_id, "bench", i)))});
+  add({"CallIntMethodV", 1.02, false, 0, B, Held::None,
+       ZOR_LOOP(benchmark::DoNotOptimize(rawInstanceV(g_instance, g_get))),
+       ZOR_LOOP(benchmark::DoNotOptimize(rawInstanceV(g_instance, g_get)); c3()),
+       ZOR_LOOP(benchmark::DoNotOptimize(wrappedInstanceV(g_instance, g_get)))});
+  add({"CallIntMethod", 1.02, false, 0, B, Held::None,
+       ZOR_LOOP(benchmark::DoNotOptimize(g_env->CallIntMethod(g_instance, g_get))),
+       ZOR_LOOP(benchmark::DoNotOptimize(g_env->CallIntMethod(g_instance, g_get)); c3()),
+       ZOR_LOOP(benchmark::DoNotOptimize(cJBJNI::CallIntMethod(g_env, g_instance, g_get, "bench")))});
+  // Fields.
+  add({"GetStaticIntField", 1.03, false, 0, B, Held::None,
+       ZOR_LOOP(benchmark::DoNotOptimize(g_env->GetStaticIntField(g_target, g_staticInt))),
+       ZOR_LOOP(benchmark::DoNotOptimize(g_env->GetStaticIntField(g_target, g_staticInt)); c3()),
+       ZOR_LOOP(benchmark::DoNotOptimize(cJBJNI::GetStaticIntField(g_env, g_target, g_staticInt)))});
+  add({"GetIntField", 1.03, false, 0, B, Held::None,
+       ZOR_LOOP(benchmark::DoNotOptimize(g_env->GetIntField(g_instance, g_instanceInt))),
+       ZOR_LOOP(benchmark::DoNotOptimize(g_env->GetIntField(g_instance, g_instanceInt)); c3()),
+       ZOR_LOOP(benchmark::DoNotOptimize(cJBJNI::GetIntField(g_env, g_instance, g_instanceInt)))});
+  // Arrays: region reads and element buffers.
+  static jint buffer[4096];
+  const std::pair<jintArray*, int> arrays[] = {{&g_ints16, 16}, {&g_ints1024, 1024}, {&g_ints4096, 4096}};
+  for (const auto& [array, length] : arrays) {
+    jintArray* a = array;
+    int len = length;
+    add({"GetIntArrayRegion " + std::to_string(len), 1.02, false, 0, B, Held::None,
+         [a, len](int n, jobject*) { for (int i = 0; i < n; ++i) { g_env->GetIntArrayRegion(*a, 0, len, buffer); benchmark::ClobberMemory(); } },
+         [a, len](int n, jobject*) { for (int i = 0; i < n; ++i) { g_env->GetIntArrayRegion(*a, 0, len, buffer); c3(); benchmark::ClobberMemory(); } },
+         [a, len](int n, jobject*) { for (int i = 0; i < n; ++i) { cJBJNI::GetIntArrayRegion(g_env, *a, 0, len, buffer); benchmark::ClobberMemory(); } }});
+  }
+  for (const auto& [array, length] : arrays) {
+    jintArray* a = array;
+    add({"GetIntArrayElements + release " + std::to_string(length), 1.02, false, 0, B, Held::None,
+         [a](int n, jobject*) { for (int i = 0; i < n; ++i) { jint* e = g_env->GetIntArrayElements(*a, nullptr); benchmark::DoNotOptimize(e); g_env->ReleaseIntArrayElements(*a, e, 0); } },
+         [a](int n, jobject*) { for (int i = 0; i < n; ++i) { jint* e = g_env->GetIntArrayElements(*a, nullptr); c3(); benchmark::DoNotOptimize(e); g_env->ReleaseIntArrayElements(*a, e, 0); c3(); } },
+         [a](int n, jobject*) { for (int i = 0; i < n; ++i) { jint* e = cJBJNI::GetIntArrayElements(g_env, *a, "bench"); benchmark::DoNotOptimize(e); cJBJNI::ReleaseIntArrayElements(g_env, *a, e, "bench"); } }});
+  }
+  // New references in each kind.
+  for (int kind : {cJBJNI::LOCAL_REF, cJBJNI::GLOBAL_REF, cJBJNI::WEAKGLOBAL_REF}) {
+    const std::string k = std::string(" (") + kindName(kind) + ")";
+    add({"NewStringUTF" + k, 1.05, false, 0, B, heldFor(kind),
+         [kind](int n, jobject* held) { for (int i = 0; i < n; ++i) held[i] = rawConvert(g_env->NewStringUTF("hello"), kind); },
+         [kind](int n, jobject* held) { for (int i = 0; i < n; ++i) { jstring s = g_env->NewStringUTF("hello"); c3(); held[i] = rawConvert(s, kind); } },
+         [kind](int n, jobject* held) { for (int i = 0; i < n; ++i) held[i] = cJBJNI::NewStringUTF(g_env, "hello", kind); }});
+    add({"CallStaticObjectMethodA" + k, 1.05, false, 0, B, heldFor(kind),
+         [kind](int n, jobject* held) { for (int i = 0; i < n; ++i) held[i] = rawConvert(g_env->CallStaticObjectMethodA(g_target, g_text, nullptr), kind); },
+         [kind](int n, jobject* held) { for (int i = 0; i < n; ++i) { jobject r = g_env->CallStaticObjectMethodA(g_target, g_text, nullptr); c3(); held[i] = rawConvert(r, kind); } },
+         [kind](int n, jobject* held) { for (int i = 0; i < n; ++i) held[i] = cJBJNI::CallStaticObjectMethodA(g_env, g_target, g_text, kind, "bench", nullptr); }});
+  }
+  add({"CallObjectMethodA (local)", 1.05, false, 0, B, Held::None,
+       ZOR_LOOP(benchmark::DoNotOptimize(g_env->CallObjectMethodA(g_instance, g_textOf, nullptr))),
+       ZOR_LOOP(benchmark::DoNotOptimize(g_env->CallObjectMethodA(g_instance, g_textOf, nullptr)); c3()),
+       ZOR_LOOP(benchmark::DoNotOptimize(cJBJNI::CallObjectMethodA(g_env, g_instance, g_textOf, cJBJNI::LOCAL_REF, "bench", nullptr)))});
+  // Lent characters.
+  for (jstring* s : {&g_short, &g_long}) {
+    const std::string size = s == &g_short ? " 5" : " 256";
+    add({"GetStringUTFChars + release" + size, 1.10, false, 0, B, Held::None,
+         [s](int n, jobject*) { for (int i = 0; i < n; ++i) { const char* c = g_env->GetStringUTFChars(*s, nullptr); benchmark::DoNotOptimize(c); g_env->ReleaseStringUTFChars(*s, c); } },
+         [s](int n, jobject*) { for (int i = 0; i < n; ++i) { const char* c = g_env->GetStringUTFChars(*s, nullptr); c3(); benchmark::DoNotOptimize(c); g_env->ReleaseStringUTFChars(*s, c); c3(); } },
+         [s](int n, jobject*) { for (int i = 0; i < n; ++i) { const char* c = cJBJNI::GetStringUTFChars(g_env, *s, nullptr, "bench"); benchmark::DoNotOptimize(c); cJBJNI::ReleaseStringUTFChars(g_env, *s, c, "bench"); } }});
+    add({"GetStringChars + release" + size, 1.25, false, 0, B, Held::None,
+         [s](int n, jobject*) { for (int i = 0; i < n; ++i) { const jchar* c = g_env->GetStringChars(*s, nullptr); benchmark::DoNotOptimize(c); g_env->ReleaseStringChars(*s, c); } },
+         [s](int n, jobject*) { for (int i = 0; i < n; ++i) { const jchar* c = g_env->GetStringChars(*s, nullptr); c3(); benchmark::DoNotOptimize(c); g_env->ReleaseStringChars(*s, c); c3(); } },
+         [s](int n, jobject*) { for (int i = 0; i < n; ++i) { const jchar* c = cJBJNI::GetStringChars(g_env, *s, nullptr, "bench"); benchmark::DoNotOptimize(c); cJBJNI::ReleaseStringChars(g_env, *s, c, "bench"); } }});
+  }
+  // FindClass: the wrapper's name buffer is its one allocation.
+  add({"FindClass (dotted name)", 1.25, false, 1, B, Held::None,
+       ZOR_LOOP(benchmark::DoNotOptimize(g_env->FindClass("java/lang/String"))),
+       ZOR_LOOP(benchmark::DoNotOptimize(g_env->FindClass("java/lang/String")); c3()),
+       ZOR_LOOP(benchmark::DoNotOptimize(cJBJNI::FindClass(g_env, "java.lang.String", cJBJNI::LOCAL_REF, "bench")))});
+  // A Java exception: the raw sequence the check makes, plus a bare C++ throw
+  // and catch of a small object; the wrapper's exception message is its one
+  // allocation.
+  add({"Java exception -> cJBExceptJavaException", 200, true, 1, 16, Held::None,
+       ZOR_LOOP(benchmark::DoNotOptimize(g_env->CallStaticIntMethodA(g_target, g_fail, nullptr)); g_env->ExceptionClear()),
+       ZOR_LOOP(
+           benchmark::DoNotOptimize(g_env->CallStaticIntMethodA(g_target, g_fail, nullptr));
+           if (g_env->ExceptionCheck()) {
+             jthrowable t = g_env->ExceptionOccurred();
+             g_env->ExceptionClear();
+             g_env->ExceptionClear();
+             g_env->DeleteLocalRef(t);
+             try {
+               throw SmallFailure{i};
+             } catch (const SmallFailure& f) {
+               benchmark::DoNotOptimize(f.code);
+             }
+           }),
+       ZOR_LOOP(try { cJBJNI::CallStaticIntMethodA(g_env, g_target, g_fail, "bench", nullptr); } catch (const cJBExceptJavaException& e) { benchmark::DoNotOptimize(&e); })});
+  // Reflection: the warm query against the same helper call in raw JNI; the
+  // answer's copy is its one allocation. First touch binds the helper again.
+  add({"getMethodSignature (warm)", 1.10, false, 1, 8, Held::None,
+       nullptr,
+       ZOR_LOOP(::operator delete(rawMethodSignature(g_target, "sum"))),
+       ZOR_LOOP(cJBJNI::freeMemory(cJBReflUtil::getMethodSignature(g_env, g_target, "sum", nullptr)))});
+  add({"getMethodSignature (first touch)", 0, false, -1, 1, Held::None,
+       nullptr,
+       ZOR_LOOP(::operator delete(rawMethodSignature(g_target, "sum"))),
+       ZOR_LOOP(cJBReflUtil::Cleanup(g_env); cJBReflUtil::Instance(g_env);
+                cJBJNI::freeMemory(cJBReflUtil::getMethodSignature(g_env, g_target, "sum", nullptr))),
+       50});
+}
+
+// ---- whole processes -------------------------------------------------------------------
+
+#if defined(__linux__)
+double runProcess(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  // The child may use every CPU, as a tool run from a shell does.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  auto t0 = Clock::now();
+  pid_t pid = 0;
+  int status = 0;
+  need(posix_spawn(&pid, args[0], &actions, &attributes, args.data(), environ) == 0,
+       "cannot start a process");
+  waitpid(pid, &status, 0);
+  auto t1 = Clock::now();
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  need(WIFEXITED(status) && WEXITSTATUS(status) == 0, ("failed: " + argv[0]).c_str());
+  return std::chrono::duration<double, std::nano>(t1 - t0).count();
+}
+
+void defineProcessRows() {
+  add({"zor-reflect, one question (whole process)", 1.30, false, -1, 1, Held::None, nullptr,
+       [](int n, jobject*) { for (int i = 0; i < n; ++i) runProcess({ZOR_BENCH_BARE_VM, ZOR_BENCH_HELPER_JAR}); },
+       [](int n, jobject*) { for (int i = 0; i < n; ++i) runProcess({ZOR_BENCH_ZOR_REFLECT, "method", "java.lang.String", "indexOf", "(I)"}); },
+       6});
+}
+#endif
+
+// The last row: FindClass with the client's memory callbacks (registered on
+// its first run; they cannot be removed).
+void defineCallbackRow() {
+  add({"FindClass (dotted name, memory callbacks)", 1.25, false, 1, 128, Held::None,
+       ZOR_LOOP(benchmark::DoNotOptimize(g_env->FindClass("java/lang/String"))),
+       ZOR_LOOP(benchmark::DoNotOptimize(g_env->FindClass("java/lang/String")); c3()),
+       [](int n, jobject*) {
+         static bool registered = false;
+         if (!registered) {
+           cJBJNI::registerAllocateMemoryCB(countingAllocate);
+           cJBJNI::registerFreeMemoryCB(countingFree);
+           registered = true;
+         }
+         for (int i = 0; i < n; ++i)
+           benchmark::DoNotOptimize(cJBJNI::FindClass(g_env, "java.lang.String", cJBJNI::LOCAL_REF, "bench"));
+       }});
+}
+
+// ---- the table ---------------------------------------------------------------------------
+
+std::string nanoseconds(double ns) {
+  char text[32];
+  if (ns >= 1e6) {
+    std::snprintf(text, sizeof text, "%.1f ms", ns / 1e6);
+  } else if (ns >= 100) {
+    std::snprintf(text, sizeof text, "%.0f", ns);
+  } else {
+    std::snprintf(text, sizeof text, "%.1f", ns);
+  }
+  return text;
+}
+
+class TableReporter : public benchmark::BenchmarkReporter {
+public:
+  bool ReportContext(const Context&) override { return true; }
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
+      std::map<std::string, double> values;
+      for (const auto& [name, counter] : run.counters) values[name] = counter.value;
+      medians_[run.run_name.function_name] = values;
+      std::fputc('.', stderr);
+      std::fflush(stderr);
+    }
+  }
+
+  void Finalize() override {
+    std::fputc('\n', stderr);
+    std::printf("%-44s %10s %10s %10s %8s %9s %9s  %s\n", "path", "ns", "raw ns", "c3 ns",
+                "x c3", "target", "allocs", "met");
+    for (const Row& row : rows()) {
+      auto found = medians_.find(row.path);
+      if (found == medians_.end()) continue;
+      std::map<std::string, double>& m = found->second;
+      const bool hasTarget = row.target > 0;
+      const double measure = row.overNs ? m["over_ns"] : m["ratio"];
+      const bool fast = !hasTarget || measure <= row.target;
+      const bool lean = row.allowedAllocations < 0 || m["allocations"] <= row.allowedAllocations + 1e-9;
+      char ratio[32], target[32], allocations[32];
+      if (row.overNs) {
+        std::snprintf(ratio, sizeof ratio, "+%.0f ns", m["over_ns"]);
+        std::snprintf(target, sizeof target, "<= +%.0f ns", row.target);
+      } else {
+        std::snprintf(ratio, sizeof ratio, "%.3f", m["ratio"]);
+        if (hasTarget) {
+          std::snprintf(target, sizeof target, "<= %.2f", row.target);
+        } else {
+          std::snprintf(target, sizeof target, "-");
+        }
+      }
+      if (row.allowedAllocations < 0) {
+        std::snprintf(allocations, sizeof allocations, "-");
+      } else {
+        std::snprintf(allocations, sizeof allocations, "%.2f", m["allocations"]);
+      }
+      const char* verdict = !lean ? "NO (allocates)" : !hasTarget ? "-" : fast ? "yes" : "NO";
+      if (hasTarget && (!fast || !lean)) ++missed_;
+      if (!hasTarget && !lean) ++missed_;
+      std::printf("%-44s %10s %10s %10s %8s %9s %9s  %s\n", row.path.c_str(),
+                  nanoseconds(m["ns"]).c_str(), row.raw ? nanoseconds(m["raw_ns"]).c_str() : "-",
+                  nanoseconds(m["c3_ns"]).c_str(), ratio, target, allocations, verdict);
+    }
+    std::printf("\n%d of the rows with a target missed it. %s; median of 5 repetitions.\n",
+                missed_, g_pinning.c_str());
+  }
+
+  int missed() const { return missed_; }
+
+private:
+  std::map<std::string, std::map<std::string, double>> medians_;
+  int missed_ = 0;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   startJvm();
+  defineRows();
+#if defined(__linux__)
+  defineProcessRows();
+#endif
+  defineCallbackRow();
+  pinAwayFromVm();
+  calibrateClock();
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+  for (const Row& row : rows()) {
+    auto* b = benchmark::RegisterBenchmark(row.path.c_str(),
+                                           [&row](benchmark::State& state) { runRow(state, row); });
+    b->Repetitions(5)->ReportAggregatesOnly(true);
+    if (row.iterations > 0) {
+      b->Iterations(row.iterations);
+    } else {
+      b->MinTime(0.1);
+    }
+  }
+  TableReporter table;
+  benchmark::RunSpecifiedBenchmarks(&table);
   benchmark::Shutdown();
-  return 0;
+  return table.missed() == 0 ? 0 : 1;
 }

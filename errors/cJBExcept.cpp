@@ -55,6 +55,7 @@ cJBExcept::~cJBExcept() {
 }
 
 const char* cJBExcept::getErrorMessage() { return m_errorMessage; }
+const char* cJBExcept::getErrorMessage() const { return m_errorMessage; }
 
 const char* cJBExcept::getExceptionType() { return "cJBExcept"; }
 

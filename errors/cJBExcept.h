@@ -20,6 +20,8 @@ public:
 
   // The message, or null; valid as long as the object is.
   const char* getErrorMessage();
+  // Addition: the same for a const object.
+  const char* getErrorMessage() const;
   virtual const char* getExceptionType();
   // Reports "EXCEPTION <type> : <message>".
   void printException();

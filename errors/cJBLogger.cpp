@@ -1,5 +1,6 @@
 #include "errors/cJBLogger.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -46,6 +47,20 @@ void formatTimePrefix(char* out, size_t size) {
 #endif
 }
 
+// Whether the text that `fmt` and `args` make ends in a line break; asked
+// only of a text too long for the message buffer. A format ending in one
+// says so itself; otherwise the text is formed whole once.
+bool formsLineEnd(const char* fmt, va_list args, int length) {
+  const size_t n = strlen(fmt);
+  if (n > 0 && fmt[n - 1] == '\n') return true;
+  char* whole = static_cast<char*>(malloc(static_cast<size_t>(length) + 1));
+  if (whole == nullptr) return false;
+  const bool ends = vsnprintf(whole, static_cast<size_t>(length) + 1, fmt, args) == length &&
+                    whole[length - 1] == '\n';
+  free(whole);
+  return ends;
+}
+
 }  // namespace
 
 void cJBLogger::logV(int level, const char* fmt, va_list args) {
@@ -53,7 +68,15 @@ void cJBLogger::logV(int level, const char* fmt, va_list args) {
   if (m_threshold == OFF || level < m_threshold) return;
 
   char message[1025];
-  vsnprintf(message, sizeof message, fmt, args);  // cuts at 1024, always terminated
+  va_list again;
+  va_copy(again, args);
+  const int full = vsnprintf(message, sizeof message, fmt, args);  // cuts at 1024, terminated
+  // A report is one line: cut, it keeps its line end, or the next report
+  // would be glued onto it.
+  if (full >= static_cast<int>(sizeof message) && formsLineEnd(fmt, again, full)) {
+    message[sizeof message - 2] = '\n';
+  }
+  va_end(again);
 
   char timePrefix[32] = "";
   if (m_bTimestamp) formatTimePrefix(timePrefix, sizeof timePrefix);

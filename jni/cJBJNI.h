@@ -111,6 +111,12 @@ public:
   static jfieldID GetStaticFieldID(JNIEnv* env, jclass clazz, const char* name, const char* sig);
   static jobject NewObjectA(JNIEnv* env, jclass clazz, jmethodID ctor, int kind, const char* label,
                             jvalue* args);
+  // Additions: the V and plain forms of NewObjectA. The plain form reports a
+  // missing environment under its own name and from there on is NewObjectV.
+  static jobject NewObjectV(JNIEnv* env, jclass clazz, jmethodID ctor, int kind, const char* label,
+                            va_list args);
+  static jobject NewObject(JNIEnv* env, jclass clazz, jmethodID ctor, int kind, const char* label,
+                           ...);
   static jclass GetObjectClass(JNIEnv* env, jobject obj, int kind, const char* label);
   static bool IsInstanceOf(JNIEnv* env, jobject obj, jclass clazz);
   // The named class as a local reference when `obj` is an instance of it,
@@ -128,6 +134,21 @@ public:
   static const char* GetStringUTFChars(JNIEnv* env, jstring str, jboolean* isCopy,
                                        const char* label);
   static void ReleaseStringUTFChars(JNIEnv* env, jstring str, const char* chars, const char* label);
+  // Additions. The length in UTF-16 units, and in bytes of modified UTF-8
+  // without a terminator. A null string is refused with cJBExceptJNIFailure
+  // under the wrapper's name before the VM is asked.
+  static jsize GetStringLength(JNIEnv* env, jstring str);
+  static jsize GetStringUTFLength(JNIEnv* env, jstring str);
+
+  // ---- local frames (additions) --------------------------------------------
+  // A new frame for at least `capacity` local references. A frame the VM
+  // refuses is cJBExceptJNIFailure "PushLocalFrame" (cJBExceptJavaException if
+  // the VM raised an exception), and there is then nothing to pop.
+  static void PushLocalFrame(JNIEnv* env, int capacity);
+  // Ends the innermost frame, freeing its local references. `result` (one of
+  // them, or null) comes back as a new reference of the enclosing frame in the
+  // kind asked for; null gives null.
+  static jobject PopLocalFrame(JNIEnv* env, jobject result, int kind, const char* label);
 
   // ---- method invocation ---------------------------------------------------
 #define ZOR_EBUTIL_DECLARE_CALLS(Name, Type, ArrayType)                                         \
@@ -158,6 +179,21 @@ public:
                                          const char* label, va_list args);
   static jobject CallStaticObjectMethod(JNIEnv* env, jclass clazz, jmethodID methodID, int kind,
                                         const char* label, ...);
+  // Additions: the V and plain forms of the void and instance object calls.
+  // Like CallStaticObjectMethod, each plain form reports a missing
+  // environment under its own name and from there on is its V form.
+  static void CallVoidMethodV(JNIEnv* env, jobject obj, jmethodID methodID, const char* label,
+                              va_list args);
+  static void CallVoidMethod(JNIEnv* env, jobject obj, jmethodID methodID, const char* label,
+                             ...);
+  static void CallStaticVoidMethodV(JNIEnv* env, jclass clazz, jmethodID methodID,
+                                    const char* label, va_list args);
+  static void CallStaticVoidMethod(JNIEnv* env, jclass clazz, jmethodID methodID,
+                                   const char* label, ...);
+  static jobject CallObjectMethodV(JNIEnv* env, jobject obj, jmethodID methodID, int kind,
+                                   const char* label, va_list args);
+  static jobject CallObjectMethod(JNIEnv* env, jobject obj, jmethodID methodID, int kind,
+                                  const char* label, ...);
 
   // ---- arrays --------------------------------------------------------------
 #define ZOR_EBUTIL_DECLARE_ARRAYS(Name, Type, ArrayType)                                        \
@@ -218,6 +254,27 @@ private:
   static char* (*m_pfAllocateMemory)(int);
   static void (*m_pfFreeMemory)(char*);
   static cJBJNIRefTracker g_referenceTracker;
+};
+
+// Addition: a local frame for the extent of a C++ scope. The constructor
+// pushes it (cJBJNI::PushLocalFrame, null env: the default one), the
+// destructor pops it unless pop() already did. The destructor neither checks
+// for nor clears a pending Java exception, so one raised on purpose (with
+// cJBJNI::Throw, for the Java caller of a native method) stays pending.
+class ZOR_EBUTIL_API cJBLocalFrame {
+public:
+  explicit cJBLocalFrame(JNIEnv* env, int capacity = 16);
+  ~cJBLocalFrame();
+  cJBLocalFrame(const cJBLocalFrame&) = delete;
+  cJBLocalFrame& operator=(const cJBLocalFrame&) = delete;
+
+  // Ends the frame now, keeping `result` as cJBJNI::PopLocalFrame does. A
+  // frame already popped is refused with cJBExceptJNIFailure "PopLocalFrame".
+  jobject pop(jobject result, int kind, const char* label);
+
+private:
+  JNIEnv* m_hJNI;
+  bool m_bPushed;
 };
 
 // Empty helper classes kept for the bridge's clients.

@@ -43,20 +43,6 @@ inline JNIEnv* resolveEnvUnderLabel(JNIEnv* env, const char* label) {
 
 }  // namespace
 
-// The body of a plain form: its variable arguments, those after `last`, as a
-// va_list for the V form's steps. va_end runs also when those steps throw.
-#define ZOR_EBUTIL_WITH_VA_LIST(Result, last, callWithArgs) \
-  va_list args;                                             \
-  va_start(args, last);                                     \
-  try {                                                     \
-    Result result = callWithArgs;                           \
-    va_end(args);                                           \
-    return result;                                          \
-  } catch (...) {                                           \
-    va_end(args);                                           \
-    throw;                                                  \
-  }
-
 // The A, V and plain forms of one primitive result type, for instance methods
 // (Prefix Call, Target jobject) or static ones (CallStatic, jclass). The labels
 // of the A and V forms take no part in the call.
@@ -74,9 +60,10 @@ inline JNIEnv* resolveEnvUnderLabel(JNIEnv* env, const char* label) {
   Type cJBJNI::Prefix##Name##Method(JNIEnv* env, Target target, jmethodID methodID,            \
                                     const char* label, ...) {                                  \
     env = resolveEnvUnderLabel(env, label);                                                    \
-    ZOR_EBUTIL_WITH_VA_LIST(Type, label,                                                       \
-                            invoke<&JNINativeInterface_::Prefix##Name##MethodV>(               \
-                                env, target, methodID, args, #Prefix #Name "MethodV"))         \
+    Type result{};                                                                             \
+    ZOR_EBUTIL_WITH_VA_LIST(label, result = invoke<&JNINativeInterface_::Prefix##Name##MethodV>( \
+                                       env, target, methodID, args, #Prefix #Name "MethodV"));   \
+    return result;                                                                             \
   }
 
 #define ZOR_EBUTIL_DEFINE_CALLS(Name, Type, ArrayType)    \
@@ -87,43 +74,52 @@ ZOR_EBUTIL_JNI_PRIMITIVES(ZOR_EBUTIL_DEFINE_CALLS)
 #undef ZOR_EBUTIL_DEFINE_CALLS
 #undef ZOR_EBUTIL_DEFINE_FORMS
 
-void cJBJNI::CallVoidMethodA(JNIEnv* env, jobject obj, jmethodID methodID, const char*,
-                             jvalue* args) {
-  invoke<&JNINativeInterface_::CallVoidMethodA>(env, obj, methodID, args, "CallVoidMethodA");
-}
+// The void and object forms. Unlike the plain forms of primitive results,
+// each plain form here reports a missing environment under its own name; from
+// there on it is its V form.
+#define ZOR_EBUTIL_DEFINE_VOID_FORMS(Prefix, Target)                                           \
+  void cJBJNI::Prefix##VoidMethodA(JNIEnv* env, Target target, jmethodID methodID,             \
+                                   const char*, jvalue* args) {                                \
+    invoke<&JNINativeInterface_::Prefix##VoidMethodA>(env, target, methodID, args,             \
+                                                      #Prefix "VoidMethodA");                  \
+  }                                                                                            \
+  void cJBJNI::Prefix##VoidMethodV(JNIEnv* env, Target target, jmethodID methodID,             \
+                                   const char*, va_list args) {                                \
+    invoke<&JNINativeInterface_::Prefix##VoidMethodV>(env, target, methodID, args,             \
+                                                      #Prefix "VoidMethodV");                  \
+  }                                                                                            \
+  void cJBJNI::Prefix##VoidMethod(JNIEnv* env, Target target, jmethodID methodID,              \
+                                  const char* label, ...) {                                    \
+    env = resolveEnv(env, #Prefix "VoidMethod");                                               \
+    ZOR_EBUTIL_WITH_VA_LIST(label, invoke<&JNINativeInterface_::Prefix##VoidMethodV>(          \
+                                       env, target, methodID, args, #Prefix "VoidMethodV"));   \
+  }
 
-void cJBJNI::CallStaticVoidMethodA(JNIEnv* env, jclass clazz, jmethodID methodID, const char*,
-                                   jvalue* args) {
-  invoke<&JNINativeInterface_::CallStaticVoidMethodA>(env, clazz, methodID, args,
-                                                      "CallStaticVoidMethodA");
-}
+#define ZOR_EBUTIL_DEFINE_OBJECT_FORMS(Prefix, Target)                                         \
+  jobject cJBJNI::Prefix##ObjectMethodA(JNIEnv* env, Target target, jmethodID methodID,        \
+                                        int kind, const char* label, jvalue* args) {           \
+    return invokeForObject<&JNINativeInterface_::Prefix##ObjectMethodA>(                       \
+        env, target, methodID, kind, label, args, #Prefix "ObjectMethodA");                    \
+  }                                                                                            \
+  jobject cJBJNI::Prefix##ObjectMethodV(JNIEnv* env, Target target, jmethodID methodID,        \
+                                        int kind, const char* label, va_list args) {           \
+    return invokeForObject<&JNINativeInterface_::Prefix##ObjectMethodV>(                       \
+        env, target, methodID, kind, label, args, #Prefix "ObjectMethodV");                    \
+  }                                                                                            \
+  jobject cJBJNI::Prefix##ObjectMethod(JNIEnv* env, Target target, jmethodID methodID,         \
+                                       int kind, const char* label, ...) {                     \
+    env = resolveEnv(env, #Prefix "ObjectMethod");                                             \
+    jobject result = nullptr;                                                                  \
+    ZOR_EBUTIL_WITH_VA_LIST(label,                                                             \
+                            result = invokeForObject<&JNINativeInterface_::Prefix##ObjectMethodV>( \
+                                env, target, methodID, kind, label, args,                      \
+                                #Prefix "ObjectMethodV"));                                     \
+    return result;                                                                             \
+  }
 
-jobject cJBJNI::CallObjectMethodA(JNIEnv* env, jobject obj, jmethodID methodID, int kind,
-                                  const char* label, jvalue* args) {
-  return invokeForObject<&JNINativeInterface_::CallObjectMethodA>(env, obj, methodID, kind, label,
-                                                                  args, "CallObjectMethodA");
-}
-
-jobject cJBJNI::CallStaticObjectMethodA(JNIEnv* env, jclass clazz, jmethodID methodID, int kind,
-                                        const char* label, jvalue* args) {
-  return invokeForObject<&JNINativeInterface_::CallStaticObjectMethodA>(
-      env, clazz, methodID, kind, label, args, "CallStaticObjectMethodA");
-}
-
-jobject cJBJNI::CallStaticObjectMethodV(JNIEnv* env, jclass clazz, jmethodID methodID, int kind,
-                                        const char* label, va_list args) {
-  return invokeForObject<&JNINativeInterface_::CallStaticObjectMethodV>(
-      env, clazz, methodID, kind, label, args, "CallStaticObjectMethodV");
-}
-
-// Unlike the primitive plain forms, this one reports a missing environment
-// under its own name; from there on it is CallStaticObjectMethodV.
-jobject cJBJNI::CallStaticObjectMethod(JNIEnv* env, jclass clazz, jmethodID methodID, int kind,
-                                       const char* label, ...) {
-  env = resolveEnv(env, "CallStaticObjectMethod");
-  ZOR_EBUTIL_WITH_VA_LIST(jobject, label,
-                          invokeForObject<&JNINativeInterface_::CallStaticObjectMethodV>(
-                              env, clazz, methodID, kind, label, args, "CallStaticObjectMethodV"))
-}
-
-#undef ZOR_EBUTIL_WITH_VA_LIST
+ZOR_EBUTIL_DEFINE_VOID_FORMS(Call, jobject)
+ZOR_EBUTIL_DEFINE_VOID_FORMS(CallStatic, jclass)
+ZOR_EBUTIL_DEFINE_OBJECT_FORMS(Call, jobject)
+ZOR_EBUTIL_DEFINE_OBJECT_FORMS(CallStatic, jclass)
+#undef ZOR_EBUTIL_DEFINE_VOID_FORMS
+#undef ZOR_EBUTIL_DEFINE_OBJECT_FORMS

@@ -58,6 +58,17 @@ ID lookupMember(JNIEnv* env, const char* name, int isStatic, jclass clazz, const
   return id;
 }
 
+// NewObjectA and NewObjectV: the VM's function `New` with the constructor's
+// arguments as they came. A null class is refused before the VM is asked.
+template <auto New, class Arguments>
+jobject newObject(JNIEnv* env, jclass clazz, jmethodID ctor, int kind, const char* label,
+                  Arguments args, const char* name) {
+  env = resolveEnv(env, name);
+  if (clazz == nullptr) throwJNIFailure(name);
+  jobject object = (functions(env).*New)(env, clazz, ctor, args);
+  return checkedNewReference(env, object, kind, label, name);
+}
+
 [[noreturn]] void refuseMissingMethod() { throwJNIFailure("getMethodID"); }
 [[noreturn]] void refuseMissingField() {
   throw cJBExceptJNIFailure("%s objectID=s NULL", "getFieldID");
@@ -140,9 +151,23 @@ jfieldID cJBJNI::GetStaticFieldID(JNIEnv* env, jclass clazz, const char* name,
 
 jobject cJBJNI::NewObjectA(JNIEnv* env, jclass clazz, jmethodID ctor, int kind,
                            const char* label, jvalue* args) {
-  env = resolveEnv(env, "NewObjectA");
-  jobject object = functions(env).NewObjectA(env, clazz, ctor, args);
-  return checkedNewReference(env, object, kind, label, "NewObjectA");
+  return newObject<&JNINativeInterface_::NewObjectA>(env, clazz, ctor, kind, label, args,
+                                                     "NewObjectA");
+}
+
+jobject cJBJNI::NewObjectV(JNIEnv* env, jclass clazz, jmethodID ctor, int kind,
+                           const char* label, va_list args) {
+  return newObject<&JNINativeInterface_::NewObjectV>(env, clazz, ctor, kind, label, args,
+                                                     "NewObjectV");
+}
+
+jobject cJBJNI::NewObject(JNIEnv* env, jclass clazz, jmethodID ctor, int kind, const char* label,
+                          ...) {
+  env = resolveEnv(env, "NewObject");
+  jobject object = nullptr;
+  ZOR_EBUTIL_WITH_VA_LIST(label, object = newObject<&JNINativeInterface_::NewObjectV>(
+                                     env, clazz, ctor, kind, label, args, "NewObjectV"));
+  return object;
 }
 
 jclass cJBJNI::GetObjectClass(JNIEnv* env, jobject obj, int kind, const char* label) {

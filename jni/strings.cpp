@@ -3,6 +3,7 @@
 
 #include "jni/detail/frame.h"
 
+using zor_ebutil_detail::checkedCall;
 using zor_ebutil_detail::checkedNewReference;
 using zor_ebutil_detail::Frame;
 using zor_ebutil_detail::functions;
@@ -105,6 +106,15 @@ void releaseChars(JNIEnv* env, jstring str, const Char* chars, const char* name)
   Frame::check(env, name);
 }
 
+// GetStringLength and GetStringUTFLength: a null string has no length and is
+// refused before the VM is asked.
+template <auto Length>
+jsize stringLength(JNIEnv* env, jstring str, const char* name) {
+  env = resolveEnv(env, name);
+  if (str == nullptr) throwJNIFailure(name);
+  return checkedCall<Length>(env, name, str);
+}
+
 }  // namespace
 
 jstring cJBJNI::NewStringUTF(JNIEnv* env, const char* text, int kind) {
@@ -141,4 +151,12 @@ const char* cJBJNI::GetStringUTFChars(JNIEnv* env, jstring str, jboolean* isCopy
 void cJBJNI::ReleaseStringUTFChars(JNIEnv* env, jstring str, const char* chars, const char*) {
   releaseChars<char, &JNINativeInterface_::ReleaseStringUTFChars>(env, str, chars,
                                                                   "ReleaseStringUTFChars");
+}
+
+jsize cJBJNI::GetStringLength(JNIEnv* env, jstring str) {
+  return stringLength<&JNINativeInterface_::GetStringLength>(env, str, "GetStringLength");
+}
+
+jsize cJBJNI::GetStringUTFLength(JNIEnv* env, jstring str) {
+  return stringLength<&JNINativeInterface_::GetStringUTFLength>(env, str, "GetStringUTFLength");
 }

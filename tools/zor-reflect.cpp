@@ -1,12 +1,19 @@
 // zor-reflect: answers questions about Java classes, methods, fields and
-// constructors from the command line. It starts a Java VM with the library's
-// helper jar on the class path and asks every question through cJBReflUtil.
+// constructors from the command line, one at a time or in bulk. It starts a
+// Java VM with the library's helper jar on the class path, loads the classes
+// asked about without initialising them (no code of theirs runs), and asks
+// every question through cJBReflUtil and the helper classes.
 #include <zor_ebutil/zor_ebutil.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -22,78 +29,90 @@ namespace {
 namespace fs = std::filesystem;
 
 const char kUsage[] =
-    "usage: zor-reflect [--json] [--classpath PATH] class NAME\n"
-    "       zor-reflect [--json] [--classpath PATH] method CLASS NAME [SIGNATURE]\n"
-    "       zor-reflect [--json] [--classpath PATH] field CLASS NAME [TYPE]\n"
-    "       zor-reflect [--json] [--classpath PATH] ctor CLASS [SIGNATURE]\n"
-    "       zor-reflect --help\n";
+    "usage: zor-reflect [OPTIONS] class NAME\n"
+    "       zor-reflect [OPTIONS] method CLASS NAME [SIGNATURE]\n"
+    "       zor-reflect [OPTIONS] field CLASS NAME [TYPE]\n"
+    "       zor-reflect [OPTIONS] ctor CLASS [SIGNATURE]\n"
+    "       zor-reflect [OPTIONS] members CLASS [NAME]\n"
+    "       zor-reflect [OPTIONS] batch [--file FILE]\n"
+    "       zor-reflect --help | --version\n";
 
-const char kHelp[] =
+const char kHelpQuestions[] =
     "\n"
     "Answers questions about Java classes through the zor_ebutil reflection helper\n"
-    "(cJBReflUtil) in a Java VM started for the purpose.\n"
+    "(cJBReflUtil) in a Java VM started for the purpose. Classes are loaded without\n"
+    "being initialised: no code of theirs runs.\n"
     "\n"
     "Questions:\n"
     "  class NAME                     exists: whether the class can be found;\n"
     "                                 name: the class name that getObjectClassName\n"
     "                                 gives for the class object (java.lang.String,\n"
     "                                 [I, java.util.Map$Entry)\n"
-    "  method CLASS NAME [SIGNATURE]  exists: whether CLASS has a method called NAME;\n"
+    "  method CLASS NAME [SIGNATURE]  classExists: whether CLASS can be found;\n"
+    "                                 exists: whether it has a method called NAME;\n"
     "                                 signature: the JNI signature of the one method\n"
     "                                 that NAME and SIGNATURE select; returnType: its\n"
-    "                                 return type; uniqueName: the declared name of\n"
-    "                                 the one method NAME matches (none for overloads)\n"
-    "  field CLASS NAME [TYPE]        exists: whether CLASS has a field called NAME;\n"
-    "                                 type: the type of the one field that NAME (exact\n"
-    "                                 case) and TYPE select; uniqueName: the one field\n"
-    "                                 name that NAME matches\n"
+    "                                 return type; static: whether it is static\n"
+    "                                 (GetStaticMethodID) or not (GetMethodID);\n"
+    "                                 memberName: its name as the class spells it;\n"
+    "                                 declaringClass: the class that declares it;\n"
+    "                                 uniqueName: the declared name of the one method\n"
+    "                                 NAME matches (none for overloads). NAME <init>\n"
+    "                                 asks for a constructor\n"
+    "  field CLASS NAME [TYPE]        classExists, exists: as for methods;\n"
+    "                                 type: the type of the one field that NAME and\n"
+    "                                 TYPE select; static, memberName,\n"
+    "                                 declaringClass: as for methods; uniqueName: the\n"
+    "                                 one field name that NAME matches\n"
     "  ctor CLASS [SIGNATURE]         exists: whether the class can be found;\n"
     "                                 signature: the JNI signature of the one\n"
     "                                 constructor that SIGNATURE selects\n"
+    "  members CLASS [NAME]           every field, constructor and method of the class\n"
+    "                                 (declared and inherited), or those called NAME:\n"
+    "                                 kind, static, name, descriptor, type (the field\n"
+    "                                 or return type) and the declaring class\n"
+    "  batch                          questions from standard input (or --file), one\n"
+    "                                 per line in the same words as on the command\n"
+    "                                 line (quote with '...' or \"...\"); one answer\n"
+    "                                 per line, all from one Java VM\n"
     "\n"
     "Class names may be dotted or slashed (java.util.Map$Entry, java/lang/String).\n"
     "Signatures and types are JNI descriptors: (ILjava/lang/String;)V, I,\n"
-    "[Ljava/lang/Object;. The return type may be left out of a signature: (I).\n"
+    "[Ljava/lang/Object;. The return type may be left out of a signature: (I); a\n"
+    "return type given must match. A type may also be a class name.\n"
     "Arguments may match by widening (a short for an int, a String for an Object);\n"
-    "names match in any case unless said otherwise, and inherited members count.\n"
-    "Without a signature or type, a name that several members share selects none.\n"
-    "The class, method and field questions look the class up with FindClass,\n"
-    "which runs its static initialiser; one that fails is a failure. The ctor\n"
-    "question and the existence test never initialise a class.\n"
+    "names match in any case unless --exact-case is given, and inherited members\n"
+    "count. Without a signature or type, a name that several members share selects\n"
+    "none. A malformed signature, type or class name is a usage error.\n"
     "\n"
     "Options:\n"
-    "  --json            one JSON object per answer, on one line, with the keys\n"
-    "                    class, name, exists, signature, returnType, type and\n"
-    "                    uniqueName as they apply; an absent answer is null\n"
-    "  --classpath PATH  more class path entries for the classes asked about,\n"
-    "                    separated as the platform separates them\n"
-    "  --help, -h        this text\n"
+    "  --json             JSON instead of text: one object per answer on one line,\n"
+    "                     with the keys of the text output (an absent answer is\n"
+    "                     null); members gives one object per member\n"
+    "  --exact-case       names match with exact case only\n"
+    "  -cp PATH, --class-path PATH, --classpath PATH\n"
+    "                     the class path of the classes asked about, separated as\n"
+    "                     the platform separates paths; without it, CLASSPATH\n"
+    "  --file FILE        batch: read the questions from FILE\n"
+    "  --version          the version of zor-reflect\n"
+    "  --help, -h         this text\n"
     "A '--' ends the options.\n"
     "\n"
     "Output: without --json, one line \"key: value\" per key, \"(none)\" for an\n"
-    "absent answer and yes or no for exists. Text is written as UTF-8.\n"
+    "absent answer and yes or no for exists and static; members gives a table. In a\n"
+    "batch, the keys of one answer stand on one line, separated by tabs, and a bad\n"
+    "line is answered \"error: line N: ...\" ({\"line\": N, \"error\": ...} in JSON).\n"
+    "Text is written as UTF-8; control characters and backslashes are escaped\n"
+    "(\\n, \\t, \\\\, \\xHH, \\uHHHH).\n"
     "\n"
     "Exit status: 0 when everything asked was found (uniqueName, told for\n"
     "information, does not count), 1 when something was not,\n"
     "2 for a usage error or a failure (no Java VM, no helper jar, a Java exception,\n"
-    "a class that cannot be loaded); a failure is told in one line on stderr.\n"
+    "a class that cannot be loaded or whose members cannot be read, an output that\n"
+    "cannot be written); a failure is told in one line on stderr. A batch exits 2\n"
+    "if a line was bad or failed, else 1 if something was not found, else 0.\n"
     "\n"
-    "Environment:\n"
-    "  ZOR_EBUTIL_JAR   the helper jar to use. Otherwise zor-reflect takes the\n"
-    "                   first that exists of " ZOR_REFLECT_INSTALLED_JAR "\n"
-    "                   relative to its own directory (an installed zor-reflect)\n"
-    "                   and\n"
-    "                   " ZOR_REFLECT_BUILD_JAR "\n"
-    "                   (the build tree).\n"
-#if defined(_WIN32)
-    "  ZOR_REFLECT_JVM  the Java VM library to load, instead of\n"
-    "                   %JAVA_HOME%\\" ZOR_REFLECT_JVM_LIBRARY "\n"
-    "  JAVA_HOME        the JDK (or JRE) whose VM is loaded by default.\n";
-#else
-    "  ZOR_REFLECT_JVM  the Java VM library to load, instead of\n"
-    "                   " ZOR_REFLECT_JVM_LIBRARY "\n"
-    "                   (the JDK found when zor-reflect was built).\n";
-#endif
+    "Environment:\n";
 
 #if defined(_WIN32)
 const char kPathSeparator = ';';
@@ -101,15 +120,101 @@ const char kPathSeparator = ';';
 const char kPathSeparator = ':';
 #endif
 
-// Ends the run with one line on stderr and exit status 2.
+// Ends the question (or the run) with one line on stderr and exit status 2.
 struct Failure {
   std::string message;
 };
 
-// A command line that zor-reflect cannot take.
+// A command line, or a batch line, that zor-reflect cannot take.
 struct UsageError {
   std::string message;
 };
+
+// ---- platform: arguments, the program's own path, the Java VM library -----------
+// (kept apart so that each platform's version stays small)
+
+// The command-line arguments after the program name, as UTF-8 text. Windows
+// keeps them as UTF-16, whatever the ANSI code page can spell.
+std::vector<std::string> argumentsAsUtf8(int argc, char** argv) {
+#if defined(_WIN32)
+  (void)argc;
+  (void)argv;
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr) throw UsageError{"cannot read the command line"};
+  std::vector<std::string> args;
+  for (int i = 1; i < count; ++i) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+    std::string arg(n > 0 ? static_cast<size_t>(n) : 1, '\0');
+    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, &arg[0], n, nullptr, nullptr);
+    arg.resize(std::strlen(arg.c_str()));
+    args.push_back(arg);
+  }
+  LocalFree(wide);
+  return args;
+#else
+  return std::vector<std::string>(argv + 1, argv + argc);
+#endif
+}
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+fs::path executablePath(const char* argv0) {
+  std::error_code error;
+#if defined(_WIN32)
+  char buffer[MAX_PATH];
+  DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
+  if (length > 0 && length < MAX_PATH) return fs::path(std::string(buffer, length));
+#else
+  fs::path self = fs::read_symlink("/proc/self/exe", error);
+  if (!error) return self;
+#endif
+  return fs::absolute(fs::path(argv0), error);
+}
+
+// Where a JDK or JRE installed at `home` keeps its Java VM library.
+std::vector<fs::path> jvmLibrariesUnder(const fs::path& home) {
+#if defined(_WIN32)
+  return {home / "bin" / "server" / "jvm.dll", home / "jre" / "bin" / "server" / "jvm.dll",
+          home / "bin" / "client" / "jvm.dll"};
+#else
+  return {home / "lib" / "server" / "libjvm.so", home / "jre" / "lib" / "server" / "libjvm.so",
+          home / "lib" / "client" / "libjvm.so"};
+#endif
+}
+
+using CreateJavaVM = jint(JNICALL*)(JavaVM**, void**, void*);
+
+// Loads the library and finds JNI_CreateJavaVM in it; the library stays loaded
+// for the rest of the process.
+CreateJavaVM openJvmLibrary(const std::string& path) {
+  std::string notAJvm = path + " is not a Java VM library (no JNI_CreateJavaVM)";
+#if defined(_WIN32)
+  HMODULE library = LoadLibraryA(path.c_str());
+  if (library == nullptr) throw Failure{"cannot load the Java VM from " + path};
+  auto create = reinterpret_cast<CreateJavaVM>(
+      reinterpret_cast<void (*)()>(GetProcAddress(library, "JNI_CreateJavaVM")));
+  if (create == nullptr) {
+    FreeLibrary(library);
+    throw Failure{notAJvm};
+  }
+#else
+  void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
+  if (library == nullptr) {
+    const char* why = dlerror();
+    throw Failure{std::string("cannot load the Java VM: ") + (why != nullptr ? why : path)};
+  }
+  auto create = reinterpret_cast<CreateJavaVM>(dlsym(library, "JNI_CreateJavaVM"));
+  if (create == nullptr) {
+    dlclose(library);
+    throw Failure{notAJvm};
+  }
+#endif
+  return create;
+}
 
 // ---- text: command-line UTF-8 in, the VM's modified UTF-8 out ------------------
 
@@ -148,7 +253,9 @@ bool toModifiedUtf8(const std::string& in, std::string& out) {
     }
     static const unsigned long kLeast[] = {0, 0x80, 0x800, 0x10000};
     if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    if (cp >= 0x10000) {
+    if (cp == 0) {
+      out += "\xC0\x80";  // modified UTF-8 has no zero byte
+    } else if (cp >= 0x10000) {
       appendUtf8(out, 0xD800 + ((cp - 0x10000) >> 10));
       appendUtf8(out, 0xDC00 + ((cp - 0x10000) & 0x3FF));
     } else {
@@ -161,18 +268,19 @@ bool toModifiedUtf8(const std::string& in, std::string& out) {
 
 // The code points of modified UTF-8 text from the VM, surrogate pairs joined;
 // a lone surrogate stays as it is, a malformed byte becomes U+FFFD.
-std::vector<unsigned long> decodeModifiedUtf8(const char* text) {
+std::vector<unsigned long> decodeModifiedUtf8(const std::string& text) {
   std::vector<unsigned long> units;
-  const auto* p = reinterpret_cast<const unsigned char*>(text);
-  while (*p != 0) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.c_str());
+  const unsigned char* end = p + text.size();
+  while (p < end) {
     unsigned char b = *p;
     if (b < 0x80) {
       units.push_back(b);
       ++p;
-    } else if ((b & 0xE0) == 0xC0 && (p[1] & 0xC0) == 0x80) {
+    } else if ((b & 0xE0) == 0xC0 && end - p > 1 && (p[1] & 0xC0) == 0x80) {
       units.push_back(((b & 0x1FUL) << 6) | (p[1] & 0x3F));
       p += 2;
-    } else if ((b & 0xF0) == 0xE0 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+    } else if ((b & 0xF0) == 0xE0 && end - p > 2 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
       units.push_back(((b & 0x0FUL) << 12) | ((p[1] & 0x3FUL) << 6) | (p[2] & 0x3F));
       p += 3;
     } else {
@@ -196,15 +304,57 @@ std::vector<unsigned long> decodeModifiedUtf8(const char* text) {
 
 bool isSurrogate(unsigned long cp) { return cp >= 0xD800 && cp <= 0xDFFF; }
 
+bool isAscii(const std::string& text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+// Text for a terminal: UTF-8 with control characters, backslashes, lone
+// surrogates and line separators escaped, so that what a name holds can
+// never pass for another line or key of the answer.
 std::string plainText(const std::string& modified) {
   std::string out;
-  for (unsigned long cp : decodeModifiedUtf8(modified.c_str())) appendUtf8(out, isSurrogate(cp) ? 0xFFFD : cp);
+  bool plain = isAscii(modified);
+  for (char c : modified) {
+    if (c < 0x20 || c == 0x7F || c == '\\') plain = false;
+  }
+  if (plain) return modified;
+  for (unsigned long cp : decodeModifiedUtf8(modified)) {
+    char escaped[24];
+    switch (cp) {
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) {
+          std::snprintf(escaped, sizeof escaped, "\\x%02lx", cp);
+          out += escaped;
+        } else if (isSurrogate(cp) || cp == 0x2028 || cp == 0x2029) {
+          std::snprintf(escaped, sizeof escaped, "\\u%04lx", cp);
+          out += escaped;
+        } else {
+          appendUtf8(out, cp);
+        }
+    }
+  }
   return out;
 }
 
-std::string jsonString(const std::string& modified) {
-  std::string out = "\"";
-  for (unsigned long cp : decodeModifiedUtf8(modified.c_str())) {
+void appendJson(std::string& out, const std::string& modified) {
+  out += '"';
+  bool plain = isAscii(modified);
+  for (char c : modified) {
+    if (c < 0x20 || c == '"' || c == '\\') plain = false;
+  }
+  if (plain) {
+    out += modified;
+    out += '"';
+    return;
+  }
+  for (unsigned long cp : decodeModifiedUtf8(modified)) {
     switch (cp) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -215,7 +365,7 @@ std::string jsonString(const std::string& modified) {
       case '\t': out += "\\t"; break;
       default:
         if (cp < 0x20 || isSurrogate(cp) || cp == 0x2028 || cp == 0x2029) {
-          char escaped[8];
+          char escaped[24];
           std::snprintf(escaped, sizeof escaped, "\\u%04lx", cp);
           out += escaped;
         } else {
@@ -223,151 +373,280 @@ std::string jsonString(const std::string& modified) {
         }
     }
   }
-  return out + "\"";
+  out += '"';
 }
 
-// ---- the command line -------------------------------------------------------------
+std::string jsonString(const std::string& modified) {
+  std::string out;
+  appendJson(out, modified);
+  return out;
+}
+
+std::string inQuotes(const std::string& modified) { return "'" + plainText(modified) + "'"; }
+
+// ---- descriptors, as the helper classes read them ------------------------------------
+
+// Whether s[from, to) is a non-empty class name of non-empty parts separated by
+// '.' or '/'.
+bool isClassName(const std::string& s, size_t from, size_t to) {
+  if (from >= to) return false;
+  bool partStart = true;
+  for (size_t i = from; i < to; ++i) {
+    char c = s[i];
+    if (c == '.' || c == '/') {
+      if (partStart) return false;
+      partStart = true;
+    } else if (std::strchr(";[()<>", c) != nullptr) {
+      return false;
+    } else {
+      partStart = false;
+    }
+  }
+  return !partStart;
+}
+
+// Index just past the field descriptor that starts at i, or npos.
+size_t typeEnd(const std::string& s, size_t i) {
+  while (i < s.size() && s[i] == '[') ++i;
+  if (i >= s.size()) return std::string::npos;
+  if (std::strchr("ZBCSIJFD", s[i]) != nullptr) return i + 1;
+  if (s[i] == 'L') {
+    size_t semi = s.find(';', i);
+    if (semi != std::string::npos && isClassName(s, i + 1, semi)) return semi + 1;
+  }
+  return std::string::npos;
+}
+
+// Why `sig` is no method signature ("(ILjava/lang/String;)V" or "(I)"), or ""
+// when it is one; *returnType gets the return type given, or "".
+std::string signatureProblem(const std::string& sig, std::string* returnType) {
+  returnType->clear();
+  if (sig.empty() || sig[0] != '(') return "it does not start with '('";
+  size_t i = 1;
+  while (i < sig.size() && sig[i] != ')') {
+    size_t end = typeEnd(sig, i);
+    if (end == std::string::npos) return "no parameter type at " + inQuotes(sig.substr(i));
+    i = end;
+  }
+  if (i >= sig.size()) return "')' is missing";
+  ++i;
+  if (i == sig.size()) return "";
+  size_t end = sig[i] == 'V' ? i + 1 : typeEnd(sig, i);
+  if (end == std::string::npos) return "no return type at " + inQuotes(sig.substr(i));
+  if (end != sig.size()) return "text after the return type: " + inQuotes(sig.substr(end));
+  *returnType = sig.substr(i);
+  return "";
+}
+
+// A field type is a descriptor ("I", "[[D", "Ljava/lang/String;") or a class name.
+bool isFieldType(const std::string& type) {
+  if (type.empty() || type == "V") return false;
+  return typeEnd(type, 0) == type.size() || isClassName(type, 0, type.size());
+}
+
+// The name Class.forName takes for a dotted or slashed class name, an "Lname;"
+// descriptor or an array descriptor; "" for anything else.
+std::string binaryName(const std::string& name) {
+  std::string result;
+  if (name.empty()) return result;
+  if (name[0] == '[' || (name[0] == 'L' && name.back() == ';' && name.size() > 2)) {
+    if (typeEnd(name, 0) != name.size()) return result;
+    result = name[0] == '[' ? name : name.substr(1, name.size() - 2);
+  } else if (isClassName(name, 0, name.size())) {
+    result = name;
+  }
+  std::replace(result.begin(), result.end(), '/', '.');
+  return result;
+}
+
+// ---- the command line and batch lines ---------------------------------------------------
+
+struct Question {
+  std::string verb;               // class, method, field, ctor, members
+  std::vector<std::string> args;  // modified UTF-8
+  bool exactCase = false;
+};
 
 struct Options {
   bool json = false;
   bool help = false;
+  bool version = false;
+  bool exactCase = false;
+  bool classPathGiven = false;
   std::string classPath;
+  bool fileGiven = false;
+  std::string file;
   std::vector<std::string> words;  // the question and its arguments, as modified UTF-8
 };
 
-Options parseCommandLine(int argc, char** argv) {
+// Checks a question's words and makes it; throws UsageError.
+Question makeQuestion(const std::vector<std::string>& words, bool exactCase) {
+  if (words.empty()) throw UsageError{"no question given"};
+  struct Arity {
+    const char* verb;
+    size_t least, most;
+  };
+  static const Arity kArities[] = {
+      {"class", 1, 1}, {"method", 2, 3}, {"field", 2, 3}, {"ctor", 1, 2}, {"members", 1, 2}};
+  Question q;
+  q.verb = words[0];
+  q.args.assign(words.begin() + 1, words.end());
+  q.exactCase = exactCase;
+  const Arity* arity = nullptr;
+  for (const Arity& a : kArities) {
+    if (q.verb == a.verb) arity = &a;
+  }
+  if (arity == nullptr) throw UsageError{"unknown question " + inQuotes(q.verb)};
+  if (q.args.size() < arity->least || q.args.size() > arity->most) {
+    throw UsageError{"wrong number of arguments for '" + q.verb + "'"};
+  }
+  for (size_t i = 0; i < q.args.size(); ++i) {
+    // An empty signature or type would be taken for none at all.
+    if (q.args[i].empty()) throw UsageError{"argument " + std::to_string(i + 1) + " of '" + q.verb + "' is empty"};
+  }
+  if (binaryName(q.args[0]).empty()) throw UsageError{inQuotes(q.args[0]) + " is not a class name"};
+  bool ctor = q.verb == "ctor" || (q.verb == "method" && q.args[1] == "<init>");
+  const std::string* signature = q.verb == "ctor" ? (q.args.size() > 1 ? &q.args[1] : nullptr)
+                                 : q.verb == "method" && q.args.size() > 2 ? &q.args[2]
+                                                                           : nullptr;
+  if (signature != nullptr) {
+    std::string returnType;
+    std::string problem = signatureProblem(*signature, &returnType);
+    if (!problem.empty()) throw UsageError{inQuotes(*signature) + " is not a JNI method signature: " + problem};
+    if (ctor && !returnType.empty() && returnType != "V") {
+      throw UsageError{"a constructor returns V, not " + plainText(returnType) + ": " + inQuotes(*signature)};
+    }
+  }
+  if (q.verb == "field" && q.args.size() > 2 && !isFieldType(q.args[2])) {
+    throw UsageError{inQuotes(q.args[2]) + " is not a JNI field type or class name"};
+  }
+  return q;
+}
+
+// Reads the options and words of a command line (or, with `batchLine`, of one
+// batch line, which takes only --exact-case and --). Throws UsageError.
+Options parseWords(const std::vector<std::string>& args, bool batchLine) {
   Options options;
   bool optionsEnded = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
     if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+      auto value = [&](const char* name) {
+        if (i + 1 == args.size()) throw UsageError{std::string(name) + " needs a value"};
+        return args[++i];
+      };
+      auto prefixed = [&](const char* prefix) { return arg.compare(0, std::strlen(prefix), prefix) == 0; };
       if (arg == "--") {
         optionsEnded = true;
+      } else if (arg == "--exact-case") {
+        options.exactCase = true;
+      } else if (batchLine) {
+        throw UsageError{"option " + plainText(arg) + " is not taken in a batch line"};
       } else if (arg == "--help" || arg == "-h") {
         options.help = true;
+      } else if (arg == "--version") {
+        options.version = true;
       } else if (arg == "--json") {
         options.json = true;
-      } else if (arg == "--classpath") {
-        if (i + 1 == argc) throw UsageError{"--classpath needs a value"};
-        options.classPath = argv[++i];
-      } else if (arg.compare(0, 12, "--classpath=") == 0) {
-        options.classPath = arg.substr(12);
+      } else if (arg == "-cp" || arg == "--classpath" || arg == "--class-path") {
+        options.classPath = value(arg.c_str());
+        options.classPathGiven = true;
+      } else if (prefixed("--classpath=") || prefixed("--class-path=")) {
+        options.classPath = arg.substr(arg.find('=') + 1);
+        options.classPathGiven = true;
+      } else if (arg == "--file") {
+        options.file = value("--file");
+        options.fileGiven = true;
+      } else if (prefixed("--file=")) {
+        options.file = arg.substr(7);
+        options.fileGiven = true;
       } else {
-        throw UsageError{"unknown option " + arg};
+        throw UsageError{"unknown option " + plainText(arg)};
       }
       continue;
     }
     std::string modified;
-    if (!toModifiedUtf8(arg, modified)) throw UsageError{"argument " + std::to_string(i) + " is not UTF-8 text"};
+    if (!toModifiedUtf8(arg, modified)) throw UsageError{"argument " + std::to_string(i + 1) + " is not UTF-8 text"};
     options.words.push_back(modified);
   }
-  if (options.help) return options;
-  if (options.words.empty()) throw UsageError{"no question given"};
-
-  struct Arity {
-    const char* question;
-    size_t least, most;
-  };
-  static const Arity kArities[] = {{"class", 1, 1}, {"method", 2, 3}, {"field", 2, 3}, {"ctor", 1, 2}};
-  const std::string& question = options.words[0];
-  for (const Arity& arity : kArities) {
-    if (question != arity.question) continue;
-    size_t given = options.words.size() - 1;
-    if (given < arity.least || given > arity.most) {
-      throw UsageError{"wrong number of arguments for '" + question + "'"};
-    }
-    for (size_t i = 1; i < options.words.size(); ++i) {
-      // An empty signature or type would be taken for none at all.
-      if (options.words[i].empty()) {
-        throw UsageError{"argument " + std::to_string(i) + " of '" + question + "' is empty"};
-      }
-    }
-    return options;
-  }
-  throw UsageError{"unknown question '" + plainText(question) + "'"};
+  return options;
 }
 
-// ---- finding the jar and the VM ----------------------------------------------------
+// The words of a batch line: separated by blanks, '...' and "..." quote (in
+// "...", a backslash escapes " and \). Throws UsageError.
+std::vector<std::string> splitLine(const std::string& line) {
+  std::vector<std::string> words;
+  size_t i = 0;
+  while (true) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (i >= line.size()) return words;
+    std::string word;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') {
+      char c = line[i++];
+      if (c == '\'' || c == '"') {
+        bool closed = false;
+        while (i < line.size()) {
+          char d = line[i++];
+          if (d == c) {
+            closed = true;
+            break;
+          }
+          if (c == '"' && d == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) d = line[i++];
+          word += d;
+        }
+        if (!closed) throw UsageError{std::string("a quote (") + c + ") is not closed"};
+      } else {
+        word += c;
+      }
+    }
+    words.push_back(word);
+  }
+}
 
-fs::path executableDirectory(const char* argv0) {
+// ---- the helper jar --------------------------------------------------------------------
+
+// The jar this copy of zor-reflect uses unless ZOR_EBUTIL_JAR says otherwise:
+// the build tree's jar for the program in the build tree, else the installed
+// one, relative to the program's directory.
+fs::path defaultHelperJar(const char* argv0) {
   std::error_code error;
-#if defined(_WIN32)
-  char buffer[MAX_PATH];
-  DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
-  if (length > 0 && length < MAX_PATH) return fs::path(std::string(buffer, length)).parent_path();
-#else
-  fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (!error) return self.parent_path();
-#endif
-  return fs::absolute(fs::path(argv0), error).parent_path();
+  fs::path directory = executablePath(argv0).parent_path();
+  if (fs::equivalent(directory, ZOR_REFLECT_BUILD_DIR, error) && !error) return ZOR_REFLECT_BUILD_JAR;
+  return (directory / ZOR_REFLECT_INSTALLED_JAR).lexically_normal();
 }
 
 std::string findHelperJar(const char* argv0) {
-  const char* chosen = std::getenv("ZOR_EBUTIL_JAR");
+  std::string chosen = environment("ZOR_EBUTIL_JAR");
   std::error_code error;
-  if (chosen != nullptr && *chosen != '\0') {
-    if (!fs::is_regular_file(chosen, error)) {
-      throw Failure{std::string("ZOR_EBUTIL_JAR names ") + chosen + ", which is not a file"};
-    }
+  if (!chosen.empty()) {
+    if (!fs::is_regular_file(chosen, error)) throw Failure{"ZOR_EBUTIL_JAR names " + chosen + ", which is not a file"};
     return chosen;
   }
-  fs::path installed = executableDirectory(argv0) / ZOR_REFLECT_INSTALLED_JAR;
-  if (fs::is_regular_file(installed, error)) return installed.lexically_normal().string();
-  if (fs::is_regular_file(ZOR_REFLECT_BUILD_JAR, error)) return ZOR_REFLECT_BUILD_JAR;
-  throw Failure{"cannot find zor_ebutil.jar (looked for " + installed.lexically_normal().string() +
-                " and " ZOR_REFLECT_BUILD_JAR "; set ZOR_EBUTIL_JAR)"};
+  fs::path jar = defaultHelperJar(argv0);
+  if (!fs::is_regular_file(jar, error)) throw Failure{"cannot find " + jar.string() + " (set ZOR_EBUTIL_JAR)"};
+  return jar.string();
 }
 
-using CreateJavaVM = jint(JNICALL*)(JavaVM**, void**, void*);
-
-CreateJavaVM loadJvm() {
-  const char* path = std::getenv("ZOR_REFLECT_JVM");
-#if defined(_WIN32)
-  // A Windows JDK keeps its VM at bin\server\jvm.dll.
-  std::string defaultPath;
-  if (path == nullptr || *path == '\0') {
-    const char* home = std::getenv("JAVA_HOME");
-    if (home == nullptr || *home == '\0') {
-      throw Failure{"cannot find the Java VM: set JAVA_HOME (or ZOR_REFLECT_JVM)"};
-    }
-    defaultPath = home;
-    if (defaultPath.back() != '\\' && defaultPath.back() != '/') defaultPath += '\\';
-    defaultPath += ZOR_REFLECT_JVM_LIBRARY;
-    path = defaultPath.c_str();
+// The Java VM library: ZOR_REFLECT_JVM, else the one under JAVA_HOME, else the
+// one of the JDK found when zor-reflect was built.
+std::string findJvmLibrary() {
+  std::string chosen = environment("ZOR_REFLECT_JVM");
+  if (!chosen.empty()) return chosen;
+  std::string home = environment("JAVA_HOME");
+  if (home.empty()) return ZOR_REFLECT_JVM_LIBRARY;
+  std::error_code error;
+  std::vector<fs::path> candidates = jvmLibrariesUnder(home);
+  for (const fs::path& candidate : candidates) {
+    if (fs::is_regular_file(candidate, error)) return candidate.string();
   }
-#else
-  if (path == nullptr || *path == '\0') path = ZOR_REFLECT_JVM_LIBRARY;
-#endif
-  std::string notAJvm = std::string(path) + " is not a Java VM library (no JNI_CreateJavaVM)";
-#if defined(_WIN32)
-  HMODULE library = LoadLibraryA(path);
-  if (library == nullptr) throw Failure{std::string("cannot load the Java VM from ") + path};
-  auto create = reinterpret_cast<CreateJavaVM>(
-      reinterpret_cast<void (*)()>(GetProcAddress(library, "JNI_CreateJavaVM")));
-  if (create == nullptr) {
-    FreeLibrary(library);
-    throw Failure{notAJvm};
-  }
-#else
-  void* library = dlopen(path, RTLD_NOW | RTLD_GLOBAL);
-  if (library == nullptr) {
-    const char* why = dlerror();
-    throw Failure{std::string("cannot load the Java VM: ") + (why != nullptr ? why : path)};
-  }
-  auto create = reinterpret_cast<CreateJavaVM>(dlsym(library, "JNI_CreateJavaVM"));
-  if (create == nullptr) {
-    dlclose(library);
-    throw Failure{notAJvm};
-  }
-#endif
-  // The VM library stays loaded for the rest of the process.
-  return create;
+  throw Failure{"JAVA_HOME is " + home + ", which holds no Java VM library (no " + candidates[0].string() + ")"};
 }
 
 // ---- Java exceptions ----------------------------------------------------------------
 
 // Keeps a one-line description of the last Java exception that a wrapper
-// met: the throwable and its causes, as toString gives them.
+// met (the throwable and its causes, as toString gives them), and whether it
+// was a ClassNotFoundException.
 class DescribingHandler : public cJBExceptionHandler {
 public:
   explicit DescribingHandler(JNIEnv* env) : env_(env) {}
@@ -384,8 +663,12 @@ public:
   std::string take(const std::string& fallback) {
     std::string text = last_.empty() ? fallback : last_;
     last_.clear();
+    notFound_ = false;
     return text;
   }
+
+  // Whether the last exception was a ClassNotFoundException.
+  bool lastWasNotFound() const { return notFound_; }
 
 private:
   std::string text(jobject object, jmethodID method) {
@@ -396,14 +679,14 @@ private:
     std::string result = plainText(chars);
     cJBJNI::ReleaseStringUTFChars(env_, string, chars, "zor-reflect");
     cJBJNI::DeleteLocalRef(env_, answer, "zor-reflect");
-    for (char& c : result) {
-      if (c == '\n' || c == '\r' || c == '\t') c = ' ';
-    }
     return result;
   }
 
   std::string describe(jthrowable throwable) {
     try {
+      jclass notFound = cJBJNI::IsInstanceOf(env_, throwable, "java/lang/ClassNotFoundException");
+      notFound_ = notFound != nullptr;
+      cJBJNI::DeleteLocalRef(env_, notFound, "zor-reflect");
       jclass type = cJBJNI::FindClass(env_, "java/lang/Throwable", cJBJNI::LOCAL_REF, "zor-reflect");
       jmethodID toString = cJBJNI::GetMethodID(env_, type, "toString", "()Ljava/lang/String;");
       jmethodID getCause = cJBJNI::GetMethodID(env_, type, "getCause", "()Ljava/lang/Throwable;");
@@ -425,15 +708,37 @@ private:
 
   JNIEnv* env_;
   std::string last_;
+  bool notFound_ = false;
   bool busy_ = false;
 };
 
 // ---- the VM and the helper -----------------------------------------------------------
 
+// One member as the helper describes it.
+struct MemberRow {
+  std::string kind;  // field, ctor, method
+  std::string name;
+  std::string descriptor;
+  bool isStatic = false;
+  std::string declaringClass;
+
+  // The field type, or the return type of a method or constructor.
+  std::string type() const {
+    size_t close = descriptor.rfind(')');
+    return close == std::string::npos ? descriptor : descriptor.substr(close + 1);
+  }
+};
+
+// A class asked about: loaded (without initialising it) or not found.
+struct ClassEntry {
+  jclass type = nullptr;  // global reference; null when there is no such class
+  std::string failure;    // why it cannot be loaded or its members cannot be read
+};
+
 class Session {
 public:
   Session(const std::string& helperJar, const std::string& userClassPath) {
-    CreateJavaVM create = loadJvm();
+    CreateJavaVM create = openJvmLibrary(findJvmLibrary());
     std::string classPath = "-Djava.class.path=" + helperJar;
     if (!userClassPath.empty()) classPath += kPathSeparator + userClassPath;
     JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr}};
@@ -449,6 +754,7 @@ public:
     cJBJNI::registerExceptionHandler(handler_);
     try {
       if (cJBReflUtil::Instance(env_) == nullptr) throw Failure{"cannot bind the helper classes in " + helperJar};
+      bindAdditions();
     } catch (cJBExcept& e) {
       std::string why = handler_->take(e.getErrorMessage() != nullptr ? e.getErrorMessage() : "");
       finish();
@@ -470,9 +776,145 @@ public:
     return handler_->take(std::string(e.getExceptionType()) + " in " + (message != nullptr ? message : "?"));
   }
 
+  // The class of that name, loaded once and kept; entry.type is null when
+  // there is no such class.
+  const ClassEntry& lookUp(const std::string& name) {
+    auto found = classes_.find(name);
+    if (found != classes_.end()) return found->second;
+    ClassEntry entry;
+    jclass local = load(name, &entry.failure);
+    if (local != nullptr) {
+      entry.type = static_cast<jclass>(cJBJNI::NewGlobalRef(env_, local, "zor-reflect"));
+      cJBJNI::DeleteLocalRef(env_, local, "zor-reflect");
+      if (entry.type == nullptr) throw Failure{"cannot keep a reference to class " + plainText(name)};
+      jvalue args[1];
+      args[0].l = entry.type;
+      std::string problem;
+      if (callText(describeError_, args, &problem)) {
+        entry.failure = "cannot read the members of class " + plainText(name) + ": " + plainText(problem);
+      }
+    }
+    return classes_.emplace(name, entry).first->second;
+  }
+
+  // The members that describeMembers lists; a null name lists all.
+  std::vector<MemberRow> members(jclass type, const char* name, int flags) {
+    jvalue args[3];
+    args[0].l = type;
+    args[1].l = newString(name);
+    args[2].i = flags;
+    std::string lines;
+    callText(describeMembers_, args, &lines);
+    cJBJNI::DeleteLocalRef(env_, args[1].l, "zor-reflect");
+    std::vector<MemberRow> rows;
+    size_t start = 0;
+    while (start < lines.size()) {
+      size_t end = lines.find('\n', start);
+      if (end == std::string::npos) end = lines.size();
+      std::string line = lines.substr(start, end - start);
+      size_t tab = line.find('\t');
+      MemberRow row;
+      row.kind = line.substr(0, tab);
+      if (tab != std::string::npos && describedMember(line.substr(tab + 1), &row)) rows.push_back(row);
+      start = end + 1;
+    }
+    return rows;
+  }
+
+  // The one method (or field) that describeMethod (describeField) selects.
+  bool selected(bool method, jclass type, const char* name, const char* detail, int flags, MemberRow* row) {
+    jvalue args[4];
+    args[0].l = type;
+    args[1].l = newString(name);
+    args[2].l = newString(detail);
+    args[3].i = flags;
+    std::string line;
+    bool found = callText(method ? describeMethod_ : describeField_, args, &line);
+    cJBJNI::DeleteLocalRef(env_, args[1].l, "zor-reflect");
+    cJBJNI::DeleteLocalRef(env_, args[2].l, "zor-reflect");
+    row->kind = method ? "method" : "field";
+    return found && describedMember(line, row);
+  }
+
 private:
+  void bindAdditions() {
+    classClass_ = cJBJNI::FindClass(env_, "java/lang/Class", cJBJNI::GLOBAL_REF, "zor-reflect");
+    forName_ = cJBJNI::GetStaticMethodID(env_, classClass_, "forName",
+                                         "(Ljava/lang/String;ZLjava/lang/ClassLoader;)Ljava/lang/Class;");
+    jclass loaderClass = cJBJNI::FindClass(env_, "java/lang/ClassLoader", cJBJNI::LOCAL_REF, "zor-reflect");
+    jmethodID systemLoader =
+        cJBJNI::GetStaticMethodID(env_, loaderClass, "getSystemClassLoader", "()Ljava/lang/ClassLoader;");
+    loader_ = cJBJNI::CallStaticObjectMethodA(env_, loaderClass, systemLoader, cJBJNI::GLOBAL_REF, "zor-reflect",
+                                              nullptr);
+    cJBJNI::DeleteLocalRef(env_, loaderClass, "zor-reflect");
+    // The additions to the helper classes that zor-reflect uses besides cJBReflUtil.
+    helper_ = cJBJNI::FindClass(env_, "com/morvik/javab/ReflObject", cJBJNI::GLOBAL_REF, "zor-reflect");
+    describeError_ =
+        cJBJNI::GetStaticMethodID(env_, helper_, "getMembersError", "(Ljava/lang/Class;)Ljava/lang/String;");
+    describeMembers_ = cJBJNI::GetStaticMethodID(env_, helper_, "describeMembers",
+                                                 "(Ljava/lang/Class;Ljava/lang/String;I)Ljava/lang/String;");
+    const char* describeOne = "(Ljava/lang/Class;Ljava/lang/String;Ljava/lang/String;I)Ljava/lang/String;";
+    describeMethod_ = cJBJNI::GetStaticMethodID(env_, helper_, "describeMethod", describeOne);
+    describeField_ = cJBJNI::GetStaticMethodID(env_, helper_, "describeField", describeOne);
+  }
+
+  // Class.forName(name, false, the system loader), which loads and links the
+  // class but runs none of its code: a local reference, or null. A class that
+  // is not found leaves *failure empty; any other error is told there.
+  jclass load(const std::string& name, std::string* failure) {
+    jvalue args[3];
+    args[0].l = newString(binaryName(name).c_str());
+    args[1].z = JNI_FALSE;
+    args[2].l = loader_;
+    jclass type = nullptr;
+    try {
+      type = static_cast<jclass>(
+          cJBJNI::CallStaticObjectMethodA(env_, classClass_, forName_, cJBJNI::LOCAL_REF, "zor-reflect", args));
+    } catch (cJBExcept& e) {
+      bool notFound = handler_->lastWasNotFound();
+      std::string why = explain(e);
+      if (!notFound) *failure = "cannot load class " + plainText(name) + ": " + why;
+    }
+    cJBJNI::DeleteLocalRef(env_, args[0].l, "zor-reflect");
+    return type;
+  }
+
+  jobject newString(const char* text) {
+    return text != nullptr ? cJBJNI::NewStringUTF(env_, text, cJBJNI::LOCAL_REF) : nullptr;
+  }
+
+  // Calls a String-returning method of the helper; false for a null answer.
+  bool callText(jmethodID method, jvalue* args, std::string* out) {
+    jobject answer = cJBJNI::CallStaticObjectMethodA(env_, helper_, method, cJBJNI::LOCAL_REF, "zor-reflect", args);
+    if (answer == nullptr) return false;
+    auto string = static_cast<jstring>(answer);
+    const char* chars = cJBJNI::GetStringUTFChars(env_, string, nullptr, "zor-reflect");
+    out->assign(chars);
+    cJBJNI::ReleaseStringUTFChars(env_, string, chars, "zor-reflect");
+    cJBJNI::DeleteLocalRef(env_, answer, "zor-reflect");
+    return true;
+  }
+
+  // Reads "name \t descriptor \t modifiers \t declaring class".
+  static bool describedMember(const std::string& line, MemberRow* row) {
+    size_t a = line.find('\t');
+    size_t b = a == std::string::npos ? a : line.find('\t', a + 1);
+    size_t c = b == std::string::npos ? b : line.find('\t', b + 1);
+    if (c == std::string::npos) return false;
+    row->name = line.substr(0, a);
+    row->descriptor = line.substr(a + 1, b - a - 1);
+    row->isStatic = (std::atoi(line.substr(b + 1, c - b - 1).c_str()) & 0x0008) != 0;  // Modifier.STATIC
+    row->declaringClass = line.substr(c + 1);
+    return true;
+  }
+
   void finish() {
     if (vm_ == nullptr) return;
+    for (auto& entry : classes_) cJBJNI::DeleteGlobalRef(env_, entry.second.type, "zor-reflect");
+    classes_.clear();
+    cJBJNI::DeleteGlobalRef(env_, loader_, "zor-reflect");
+    cJBJNI::DeleteGlobalRef(env_, helper_, "zor-reflect");
+    cJBJNI::DeleteGlobalRef(env_, classClass_, "zor-reflect");
     cJBReflUtil::Cleanup(env_);
     cJBJNI::registerExceptionHandler(nullptr);
     cJBJNI::cleanup();
@@ -485,136 +927,260 @@ private:
   JavaVM* vm_ = nullptr;
   JNIEnv* env_ = nullptr;
   DescribingHandler* handler_ = nullptr;
+  jclass classClass_ = nullptr;
+  jmethodID forName_ = nullptr;
+  jobject loader_ = nullptr;
+  jclass helper_ = nullptr;
+  jmethodID describeError_ = nullptr;
+  jmethodID describeMembers_ = nullptr;
+  jmethodID describeMethod_ = nullptr;
+  jmethodID describeField_ = nullptr;
+  std::map<std::string, ClassEntry> classes_;
 };
 
 // ---- answers ---------------------------------------------------------------------------
 
-// One key of an answer: an echo of what was asked, a yes/no, or a text that
-// may be absent.
+// One key of an answer.
 struct Item {
-  // Echo: what was asked; Flag, Text: answers; Extra: an answer told for
-  // information that does not count toward the exit status.
-  enum Kind { Echo, Flag, Text, Extra } kind;
+  // Echo: what was asked. Exists: yes/no, no means not found. Bool: yes/no or
+  // absent. Text: a text or absent. Extra: a text told for information only.
+  enum Kind { Echo, Exists, Bool, Text, Extra } kind;
   std::string key;
   bool present;
-  std::string value;  // modified UTF-8
+  std::string value;  // modified UTF-8; "1" or "" for Exists and Bool
 };
 
 struct Answer {
   std::vector<Item> items;
+  bool listing = false;  // a members answer: the rows below
+  std::vector<MemberRow> rows;
 
   void echo(const char* key, const std::string& value) { items.push_back({Item::Echo, key, true, value}); }
-  void flag(const char* key, bool value) { items.push_back({Item::Flag, key, value, ""}); }
+  void exists(const char* key, bool value) { items.push_back({Item::Exists, key, true, value ? "1" : ""}); }
+  void flag(const char* key, bool present, bool value) {
+    items.push_back({Item::Bool, key, present, value ? "1" : ""});
+  }
+  void text(const char* key, bool present, const std::string& value) {
+    items.push_back({Item::Text, key, present, value});
+  }
   // Takes a text the helper allocated, or null for no answer, and gives it back.
-  void text(const char* key, char* value) {
-    items.push_back({Item::Text, key, value != nullptr, value != nullptr ? value : ""});
+  void owned(const char* key, char* value, Item::Kind kind = Item::Text) {
+    items.push_back({kind, key, value != nullptr, value != nullptr ? value : ""});
     cJBJNI::freeMemory(value);
   }
-  void absent(const char* key) { items.push_back({Item::Text, key, false, ""}); }
-  // uniqueName: with overloads there is none, yet the question was answered.
-  void extra(const char* key, char* value) {
-    text(key, value);
-    items.back().kind = Item::Extra;
+  void absent(std::initializer_list<const char*> keys) {
+    for (const char* key : keys) items.push_back({Item::Text, key, false, ""});
   }
 
   bool complete() const {
     for (const Item& item : items) {
-      if ((item.kind == Item::Flag || item.kind == Item::Text) && !item.present) return false;
+      if (item.kind == Item::Exists && item.value.empty()) return false;
+      if ((item.kind == Item::Bool || item.kind == Item::Text) && !item.present) return false;
     }
-    return true;
-  }
-
-  void print(bool json) const {
-    std::string out;
-    if (json) {
-      out = "{";
-      for (const Item& item : items) {
-        if (out.size() > 1) out += ", ";
-        out += jsonString(item.key) + ": ";
-        if (item.kind == Item::Flag) {
-          out += item.present ? "true" : "false";
-        } else {
-          out += item.present ? jsonString(item.value) : "null";
-        }
-      }
-      out += "}\n";
-    } else {
-      for (const Item& item : items) {
-        out += item.key + ": ";
-        if (item.kind == Item::Flag) {
-          out += item.present ? "yes" : "no";
-        } else {
-          out += item.present ? plainText(item.value) : "(none)";
-        }
-        out += "\n";
-      }
-    }
-    std::fputs(out.c_str(), stdout);
+    return !listing || !rows.empty();
   }
 };
 
-// The class object for a name, as a local reference.
-jclass loadClass(Session& session, const std::string& name) {
-  std::string vmName = name;
-  // doesClassExist takes "Lname;" too; FindClass wants the bare name.
-  if (vmName.size() > 2 && vmName.front() == 'L' && vmName.back() == ';') vmName = vmName.substr(1, vmName.size() - 2);
-  try {
-    return cJBJNI::FindClass(session.env(), vmName.c_str(), cJBJNI::LOCAL_REF, "zor-reflect");
-  } catch (cJBExcept& e) {
-    throw Failure{"cannot load class " + plainText(name) + ": " + session.explain(e)};
-  }
+std::string itemValue(const Item& item, bool json) {
+  bool boolean = item.kind == Item::Exists || item.kind == Item::Bool;
+  if (!item.present) return json ? "null" : "(none)";
+  if (boolean) return json ? (item.value.empty() ? "false" : "true") : (item.value.empty() ? "no" : "yes");
+  return json ? jsonString(item.value) : plainText(item.value);
 }
 
-Answer ask(Session& session, const std::vector<std::string>& words) {
+// The JSON members of one row, without braces.
+std::string rowJson(const MemberRow& row) {
+  std::string out = "\"kind\": \"" + row.kind + "\", \"name\": " + jsonString(row.name) +
+                    ", \"descriptor\": " + jsonString(row.descriptor) + ", \"" +
+                    (row.kind == "field" ? "type" : "returnType") + "\": " + jsonString(row.type());
+  if (row.kind != "ctor") out += std::string(", \"static\": ") + (row.isStatic ? "true" : "false");
+  return out + ", \"declaringClass\": " + jsonString(row.declaringClass);
+}
+
+std::string itemsJson(const Answer& answer) {
+  std::string out;
+  for (const Item& item : answer.items) {
+    if (!out.empty()) out += ", ";
+    out += jsonString(item.key) + ": " + itemValue(item, true);
+  }
+  return out;
+}
+
+// The answer as zor-reflect prints it for one question.
+std::string render(const Answer& answer, bool json) {
+  std::string out;
+  if (!answer.listing || answer.rows.empty()) {
+    if (json) return "{" + itemsJson(answer) + "}\n";
+    for (const Item& item : answer.items) out += item.key + ": " + itemValue(item, false) + "\n";
+    return out;
+  }
+  if (json) {
+    for (const MemberRow& row : answer.rows) out += "{\"class\": " + jsonString(answer.items[0].value) + ", " + rowJson(row) + "}\n";
+    return out;
+  }
+  // A table as javap's listing would have it, one member a line.
+  std::vector<std::vector<std::string>> cells{{"kind", "static", "name", "descriptor", "type", "declared in"}};
+  for (const MemberRow& row : answer.rows) {
+    cells.push_back({row.kind, row.kind == "ctor" ? "" : row.isStatic ? "yes" : "no", plainText(row.name),
+                     plainText(row.descriptor), plainText(row.type()), plainText(row.declaringClass)});
+  }
+  std::vector<size_t> widths(cells[0].size(), 0);
+  for (const auto& line : cells) {
+    for (size_t i = 0; i < line.size(); ++i) widths[i] = std::max(widths[i], line[i].size());
+  }
+  for (const auto& line : cells) {
+    std::string text;
+    for (size_t i = 0; i < line.size(); ++i) {
+      text += line[i];
+      if (i + 1 < line.size()) text += std::string(widths[i] - line[i].size() + 2, ' ');
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    out += text + "\n";
+  }
+  return out;
+}
+
+// The answer on one line, as a batch prints it.
+std::string renderLine(const Answer& answer, bool json) {
+  if (json) {
+    std::string out = "{" + itemsJson(answer);
+    if (answer.listing) {
+      out += ", \"members\": [";
+      for (size_t i = 0; i < answer.rows.size(); ++i) out += (i > 0 ? ", {" : "{") + rowJson(answer.rows[i]) + "}";
+      out += "]";
+    }
+    return out + "}\n";
+  }
+  std::string out;
+  for (const Item& item : answer.items) {
+    out += (out.empty() ? "" : "\t") + item.key + ": " + itemValue(item, false);
+  }
+  for (const MemberRow& row : answer.rows) {
+    out += "\tmember: " + row.kind + (row.kind == "ctor" ? "" : row.isStatic ? " static" : " instance") + " " +
+           plainText(row.name) + " " + plainText(row.descriptor) + " " + plainText(row.declaringClass);
+  }
+  return out + "\n";
+}
+
+// Sets the flag values that the cJBReflUtil queries read for one question,
+// and puts the usual ones back afterwards.
+class FlagScope {
+public:
+  FlagScope(bool exactCase, bool checkReturnType)
+      : loose_(cJBReflUtil::METHODNAME_MATCH_LOOSE), noCheck_(cJBReflUtil::RETURNTYPE_NOCHECK) {
+    if (exactCase) cJBReflUtil::METHODNAME_MATCH_LOOSE = cJBReflUtil::METHODNAME_MATCH_EXACTCASE;
+    if (checkReturnType) cJBReflUtil::RETURNTYPE_NOCHECK = cJBReflUtil::RETURNTYPE_CHECK;
+  }
+  ~FlagScope() {
+    cJBReflUtil::METHODNAME_MATCH_LOOSE = loose_;
+    cJBReflUtil::RETURNTYPE_NOCHECK = noCheck_;
+  }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+
+  // The flags of getMethodSignature as they stand now.
+  static int selection() {
+    return cJBReflUtil::RETURNTYPE_NOCHECK | cJBReflUtil::DATA_PROMOTION_MATCH | cJBReflUtil::METHODNAME_MATCH_LOOSE |
+           cJBReflUtil::CHECK_SUPERCLASSES;
+  }
+
+private:
+  int loose_;
+  int noCheck_;
+};
+
+void describeSelection(Answer& answer, bool found, const MemberRow& row) {
+  answer.flag("static", found, row.isStatic);
+  answer.text("memberName", found, row.name);
+  answer.text("declaringClass", found, row.declaringClass);
+}
+
+// method CLASS <init> [SIGNATURE]: a constructor, in the words of a method.
+void askInit(Session& session, Answer& answer, const Question& q, jclass type) {
   JNIEnv* env = session.env();
-  const std::string& question = words[0];
-  const std::string& className = words[1];
-  const char* name = words.size() > 2 ? words[2].c_str() : nullptr;
-  const char* detail = words.size() > 3 ? words[3].c_str() : nullptr;
+  const char* signature = q.args.size() > 2 ? q.args[2].c_str() : nullptr;
+  std::vector<MemberRow> ctors = session.members(type, "<init>", cJBReflUtil::METHODNAME_MATCH_EXACTCASE);
+  answer.exists("exists", !ctors.empty());
+  char* found = cJBReflUtil::getCtorSignature(env, q.args[0].c_str(), signature);
+  bool present = found != nullptr;
+  answer.owned("signature", found);
+  answer.text("returnType", present, "V");
+  MemberRow row;
+  for (const MemberRow& ctor : ctors) {
+    if (present && ctor.descriptor == answer.items[answer.items.size() - 2].value) row = ctor;
+  }
+  describeSelection(answer, present, row);
+  answer.text("uniqueName", ctors.size() == 1, "<init>");
+  answer.items.back().kind = Item::Extra;
+}
+
+Answer ask(Session& session, const Question& q) {
+  JNIEnv* env = session.env();
+  const std::string& className = q.args[0];
   Answer answer;
   answer.echo("class", className);
+  bool method = q.verb == "method";
+  bool member = method || q.verb == "field";
+  const char* name = member && q.args.size() > 1 ? q.args[1].c_str() : nullptr;
+  const char* detail = member && q.args.size() > 2 ? q.args[2].c_str() : nullptr;
+  if (q.verb == "members" && q.args.size() > 1) name = q.args[1].c_str();
+  if (q.verb == "ctor" && q.args.size() > 1) detail = q.args[1].c_str();
+  if (name != nullptr) answer.echo("name", name);
+  std::string returnType;
+  if (method && detail != nullptr) signatureProblem(detail, &returnType);
   try {
-    bool classExists = cJBReflUtil::doesClassExist(env, className.c_str()) != 0;
-    if (question == "class") {
-      answer.flag("exists", classExists);
+    FlagScope flags(q.exactCase, !returnType.empty());
+    const ClassEntry& entry = session.lookUp(className);
+    if (!entry.failure.empty()) throw Failure{entry.failure};
+    jclass type = entry.type;
+    bool classExists = type != nullptr;
+    if (q.verb == "class" || q.verb == "ctor") {
+      answer.exists("exists", classExists && cJBReflUtil::doesClassExist(env, className.c_str()) != 0);
       if (!classExists) {
-        answer.absent("name");
-        return answer;
+        answer.absent({q.verb == "class" ? "name" : "signature"});
+      } else if (q.verb == "class") {
+        answer.owned("name", cJBReflUtil::getObjectClassName(env, type));
+      } else {
+        answer.owned("signature", cJBReflUtil::getCtorSignature(env, className.c_str(), detail));
       }
-      jclass type = loadClass(session, className);
-      answer.text("name", cJBReflUtil::getObjectClassName(env, type));
-      cJBJNI::DeleteLocalRef(env, type, "zor-reflect");
-    } else if (question == "ctor") {
-      answer.flag("exists", classExists);
-      // Without the class there is nothing to ask: the signature is absent.
+      return answer;
+    }
+    answer.exists("classExists", classExists);
+    if (q.verb == "members") {
+      answer.listing = true;
       if (classExists) {
-        answer.text("signature", cJBReflUtil::getCtorSignature(env, className.c_str(), name));
-      } else {
-        answer.absent("signature");
+        answer.rows = session.members(type, name, cJBReflUtil::CHECK_SUPERCLASSES | cJBReflUtil::METHODNAME_MATCH_LOOSE);
       }
+      return answer;
+    }
+    if (!classExists) {
+      answer.exists("exists", false);
+      if (method) answer.absent({"signature", "returnType"});
+      if (!method) answer.absent({"type"});
+      answer.absent({"static", "memberName", "declaringClass", "uniqueName"});
+      return answer;
+    }
+    if (method && q.args[1] == "<init>") {
+      askInit(session, answer, q, type);
+      return answer;
+    }
+    MemberRow row;
+    if (method) {
+      answer.exists("exists", cJBReflUtil::doesClassHaveMethod(env, type, name, false) > 0);
+      answer.owned("signature", cJBReflUtil::getMethodSignature(env, type, name, detail));
+      answer.owned("returnType", cJBReflUtil::getMethodReturnType(env, type, name, detail));
+      describeSelection(answer, session.selected(true, type, name, detail, FlagScope::selection(), &row), row);
+      answer.owned("uniqueName", cJBReflUtil::getMethodNameUniqueMatch(env, type, name), Item::Extra);
     } else {
-      bool method = question == "method";
-      answer.echo("name", name);
-      if (!classExists) {
-        answer.flag("exists", false);
-        for (const char* key : method ? std::vector<const char*>{"signature", "returnType", "uniqueName"}
-                                      : std::vector<const char*>{"type", "uniqueName"}) {
-          answer.absent(key);
-        }
-        return answer;
-      }
-      jclass type = loadClass(session, className);
-      if (method) {
-        answer.flag("exists", cJBReflUtil::doesClassHaveMethod(env, type, name, false) > 0);
-        answer.text("signature", cJBReflUtil::getMethodSignature(env, type, name, detail));
-        answer.text("returnType", cJBReflUtil::getMethodReturnType(env, type, name, detail));
-        answer.extra("uniqueName", cJBReflUtil::getMethodNameUniqueMatch(env, type, name));
-      } else {
-        answer.flag("exists", cJBReflUtil::doesClassHaveField(env, type, name) > 0);
-        answer.text("type", cJBReflUtil::getFieldType(env, type, name, detail));
-        answer.extra("uniqueName", cJBReflUtil::getFieldNameUniqueMatch(env, type, name));
-      }
-      cJBJNI::DeleteLocalRef(env, type, "zor-reflect");
+      answer.exists("exists", cJBReflUtil::doesClassHaveField(env, type, name) > 0);
+      // The name as asked selects first; in loose matching, then any spelling.
+      int exact = FlagScope::selection() | cJBReflUtil::METHODNAME_MATCH_EXACTCASE;
+      bool found = session.selected(false, type, name, detail, exact, &row) ||
+                   session.selected(false, type, name, detail, FlagScope::selection(), &row);
+      // getFieldType matches with exact case: ask it with the field's own spelling.
+      answer.owned("type", cJBReflUtil::getFieldType(env, type, found ? row.name.c_str() : name, detail));
+      describeSelection(answer, found, row);
+      answer.owned("uniqueName", cJBReflUtil::getFieldNameUniqueMatch(env, type, name), Item::Extra);
     }
   } catch (cJBExcept& e) {
     throw Failure{"the reflection helper failed on " + plainText(className) + ": " + session.explain(e)};
@@ -622,27 +1188,122 @@ Answer ask(Session& session, const std::vector<std::string>& words) {
   return answer;
 }
 
-}  // namespace
+// ---- output -----------------------------------------------------------------------------
+
+// Standard output, buffered; a failed write is a Failure.
+class Output {
+public:
+  void write(const std::string& text) {
+    buffer_ += text;
+    if (buffer_.size() >= (1 << 16)) flush();
+  }
+  void flush() {
+    if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), stdout) != buffer_.size()) fail();
+    buffer_.clear();
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) fail();
+  }
+
+private:
+  [[noreturn]] static void fail() {
+    int error = errno;
+    throw Failure{std::string("cannot write to standard output: ") + std::strerror(error)};
+  }
+  std::string buffer_;
+};
+
+// ---- batch -------------------------------------------------------------------------------
+
+// Answers every line of `in`; the exit status summarises them.
+int runBatch(Session& session, std::istream& in, const Options& options, Output& out) {
+  int status = 0;
+  std::string line;
+  for (long number = 1; std::getline(in, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string message;
+    try {
+      Options words = parseWords(splitLine(line), true);
+      Question q = makeQuestion(words.words, options.exactCase || words.exactCase);
+      Answer answer = ask(session, q);
+      out.write(renderLine(answer, options.json));
+      if (!answer.complete()) status = std::max(status, 1);
+      continue;
+    } catch (const UsageError& e) {
+      message = e.message;
+    } catch (const Failure& e) {
+      message = e.message;
+    }
+    status = 2;
+    if (options.json) {
+      out.write("{\"line\": " + std::to_string(number) + ", \"error\": " + jsonString(message) + "}\n");
+    } else {
+      out.write("error: line " + std::to_string(number) + ": " + message + "\n");
+    }
+  }
+  if (in.bad()) throw Failure{"cannot read the questions: " + std::string(std::strerror(errno))};
+  return status;
+}
+
+std::string helpText(const char* argv0) {
+  std::string jar;
+  try {
+    jar = defaultHelperJar(argv0).string();
+  } catch (const std::exception&) {
+    jar = ZOR_REFLECT_INSTALLED_JAR;
+  }
+  return std::string(kUsage) + kHelpQuestions +
+         "  ZOR_EBUTIL_JAR   the helper jar to use, instead of\n"
+         "                   " + jar + "\n"
+         "  CLASSPATH        the class path when no class path option is given\n"
+         "  JAVA_HOME        the JDK or JRE whose Java VM to load, instead of\n"
+         "                   " ZOR_REFLECT_JVM_LIBRARY "\n"
+#if defined(_WIN32)
+         "                   (found on PATH)\n"
+#else
+         "                   (the JDK found when zor-reflect was built)\n"
+#endif
+         "  ZOR_REFLECT_JVM  the Java VM library to load, before all of these\n";
+}
 
 int run(int argc, char** argv) {
   Options options;
+  Question question;
+  bool batch = false;
   try {
-    options = parseCommandLine(argc, argv);
+    options = parseWords(argumentsAsUtf8(argc, argv), false);
+    if (!options.help && !options.version) {
+      batch = !options.words.empty() && options.words[0] == "batch";
+      if (batch && options.words.size() > 1) throw UsageError{"batch takes no arguments (the questions come from its input)"};
+      if (options.fileGiven && !batch) throw UsageError{"--file is an option of batch"};
+      if (!batch) question = makeQuestion(options.words, options.exactCase);
+    }
   } catch (const UsageError& e) {
     std::fprintf(stderr, "zor-reflect: %s (see zor-reflect --help)\n", e.message.c_str());
     return 2;
   }
-  if (options.help) {
-    std::fputs(kUsage, stdout);
-    std::fputs(kHelp, stdout);
-    return 0;
-  }
+  Output out;
   try {
-    Session session(findHelperJar(argv[0]), options.classPath);
-    Answer answer = ask(session, options.words);
-    answer.print(options.json);
-    std::fflush(stdout);
-    return answer.complete() ? 0 : 1;
+    if (options.help || options.version) {
+      out.write(options.help ? helpText(argv[0]) : "zor-reflect " ZOR_REFLECT_VERSION "\n");
+      out.flush();
+      return 0;
+    }
+    std::ifstream file;
+    if (batch && options.fileGiven) {
+      file.open(options.file);
+      if (!file) throw Failure{"cannot read " + options.file + ": " + std::strerror(errno)};
+    }
+    std::string classPath = options.classPathGiven ? options.classPath : environment("CLASSPATH");
+    Session session(findHelperJar(argv[0]), classPath);
+    int status;
+    if (batch) {
+      status = runBatch(session, options.fileGiven ? static_cast<std::istream&>(file) : std::cin, options, out);
+    } else {
+      Answer answer = ask(session, question);
+      out.write(render(answer, options.json));
+      status = answer.complete() ? 0 : 1;
+    }
+    out.flush();
+    return status;
   } catch (const Failure& e) {
     std::fprintf(stderr, "zor-reflect: %s\n", e.message.c_str());
     return 2;
@@ -652,23 +1313,9 @@ int run(int argc, char** argv) {
   }
 }
 
-#if defined(_WIN32)
-// Windows hands the arguments over as UTF-16 whatever the ANSI code page;
-// the rest of the program reads UTF-8.
-int wmain(int argc, wchar_t** wargv) {
-  std::vector<std::string> args;
-  for (int i = 0; i < argc; ++i) {
-    const int n = WideCharToMultiByte(CP_UTF8, 0, wargv[i], -1, nullptr, 0, nullptr, nullptr);
-    std::string arg(n > 0 ? static_cast<size_t>(n) : 1, '\0');
-    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, wargv[i], -1, &arg[0], n, nullptr, nullptr);
-    arg.resize(std::strlen(arg.c_str()));
-    args.push_back(arg);
-  }
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(&arg[0]);
-  argv.push_back(nullptr);
-  return run(argc, argv.data());
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  return run(argc, argv);
 }
-#else
-int main(int argc, char** argv) { return run(argc, argv); }
-#endif

@@ -80,4 +80,18 @@ auto checkedCall(JNIEnv* env, const char* name, Args... args) {
 
 }  // namespace zor_ebutil_detail
 
+// The body of a variadic form: `statement` runs with the variable arguments
+// after `last` as the va_list `args`, for the V form's steps. va_end runs also
+// when those steps throw.
+#define ZOR_EBUTIL_WITH_VA_LIST(last, statement) \
+  va_list args;                                  \
+  va_start(args, last);                          \
+  try {                                          \
+    statement;                                   \
+  } catch (...) {                                \
+    va_end(args);                                \
+    throw;                                       \
+  }                                              \
+  va_end(args)
+
 #endif

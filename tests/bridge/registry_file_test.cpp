@@ -86,6 +86,24 @@ const FileCase kFileCases[] = {
      "\"ZorDir\"=\"/other\"\n", false, nullptr},
     {"a key removal line is no key", kHeader + "[-HKEY_LOCAL_MACHINE\\Software\\Talvox\\VYB]\n"
      "\"ZorDir\"=\"/other\"\n", false, nullptr},
+    {"deleting the key removes its values set before",
+     kHeader + kKeyLine + "\"ZorDir\"=\"/one\"\n[-HKEY_LOCAL_MACHINE\\Software\\Talvox\\VYB]\n",
+     false, nullptr},
+    {"deleting a key above it removes them too",
+     kHeader + kKeyLine + "\"ZorDir\"=\"/one\"\n[-hkey_local_machine\\software\\TALVOX]\n",
+     false, nullptr},
+    {"a value set again after the deletion counts",
+     kHeader + kKeyLine + "\"ZorDir\"=\"/one\"\n[-HKEY_LOCAL_MACHINE\\Software\\Talvox\\VYB]\n" +
+         kKeyLine + "\"ZorDir\"=\"/two\"\n",
+     true, "/two"},
+    {"deleting a subkey leaves the key alone",
+     kHeader + kKeyLine + "\"ZorDir\"=\"/one\"\n[-HKEY_LOCAL_MACHINE\\Software\\Talvox\\VYB\\Sub]\n",
+     true, "/one"},
+    {"deleting a key of a similar name leaves the key alone",
+     kHeader + kKeyLine + "\"ZorDir\"=\"/one\"\n[-HKEY_LOCAL_MACHINE\\Software\\Talv]\n"
+     "[-HKEY_LOCAL_MACHINE\\Software\\Talvox\\VYBX]\n[-HKEY_CURRENT_USER\\Software\\Talvox]\n"
+     "[-HKEY_LOCAL_MACHINE\\]\n[-]\n",
+     true, "/one"},
     {"values before any key line", kHeader + "\"ZorDir\"=\"/other\"\n", false, nullptr},
     {"values below a key line that cannot be read belong to no key",
      kHeader + kKeyLine + "[HKEY_LOCAL_MACHINE\\Software\\Talvox\\VYB\n\"ZorDir\"=\"/other\"\n",

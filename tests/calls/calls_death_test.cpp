@@ -63,6 +63,14 @@ jint intV(const char* label, ...) {
   return result;
 }
 
+// Runs `call` with the arguments after `label` as a va_list.
+void vForm(void (*call)(va_list, const char*), const char* label, ...) {
+  va_list args;
+  va_start(args, label);
+  call(args, label);
+  va_end(args);
+}
+
 TEST(CallsWithoutEnvironmentDeathTest, EveryOtherFormReportsItsOwnName) {
   // Each wrapper's own name is the name it reports.
   const Case cases[] = {
@@ -87,6 +95,35 @@ TEST(CallsWithoutEnvironmentDeathTest, EveryOtherFormReportsItsOwnName) {
       {"CallDoubleMethodA",
        [](const char* l) { cJBJNI::CallDoubleMethodA(nullptr, nullptr, nullptr, l, nullptr); }},
       {"CallStaticIntMethodV", [](const char* l) { intV(l, ZORTEST_SOME_ARGS); }},
+      {"CallObjectMethod",
+       [](const char* l) {
+         cJBJNI::CallObjectMethod(nullptr, nullptr, nullptr, cJBJNI::LOCAL_REF, l,
+                                  ZORTEST_SOME_ARGS);
+       }},
+      {"CallObjectMethodV",
+       [](const char* l) {
+         vForm([](va_list a, const char* lb) {
+           cJBJNI::CallObjectMethodV(nullptr, nullptr, nullptr, cJBJNI::LOCAL_REF, lb, a);
+         }, l, ZORTEST_SOME_ARGS);
+       }},
+      {"CallVoidMethod",
+       [](const char* l) { cJBJNI::CallVoidMethod(nullptr, nullptr, nullptr, l, ZORTEST_SOME_ARGS); }},
+      {"CallVoidMethodV",
+       [](const char* l) {
+         vForm([](va_list a, const char* lb) {
+           cJBJNI::CallVoidMethodV(nullptr, nullptr, nullptr, lb, a);
+         }, l, ZORTEST_SOME_ARGS);
+       }},
+      {"CallStaticVoidMethod",
+       [](const char* l) {
+         cJBJNI::CallStaticVoidMethod(nullptr, nullptr, nullptr, l, ZORTEST_SOME_ARGS);
+       }},
+      {"CallStaticVoidMethodV",
+       [](const char* l) {
+         vForm([](va_list a, const char* lb) {
+           cJBJNI::CallStaticVoidMethodV(nullptr, nullptr, nullptr, lb, a);
+         }, l, ZORTEST_SOME_ARGS);
+       }},
   };
   for (const Case& c : cases) {
     EXPECT_DEATH((logReportsToStderr(), c.call("doesClassHaveMethod")), missingEnvironmentOutput(c.wrapper))

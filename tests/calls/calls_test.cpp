@@ -136,12 +136,28 @@ R callV(R (*vForm)(JNIEnv*, Target, jmethodID, const char*, va_list), JNIEnv* en
   }
 }
 
-jobject callStaticObjectV(JNIEnv* env, jclass clazz, jmethodID methodID, int kind,
-                          const char* label, ...) {
+// The same for the void and object V forms, static or instance.
+template <class Target>
+void voidV(void (*vForm)(JNIEnv*, Target, jmethodID, const char*, va_list), JNIEnv* env,
+           Target target, jmethodID methodID, const char* label, ...) {
   va_list args;
   va_start(args, label);
   try {
-    jobject result = cJBJNI::CallStaticObjectMethodV(env, clazz, methodID, kind, label, args);
+    vForm(env, target, methodID, label, args);
+  } catch (...) {
+    va_end(args);
+    throw;
+  }
+  va_end(args);
+}
+
+template <class Target>
+jobject objectV(jobject (*vForm)(JNIEnv*, Target, jmethodID, int, const char*, va_list),
+                JNIEnv* env, Target target, jmethodID methodID, int kind, const char* label, ...) {
+  va_list args;
+  va_start(args, label);
+  try {
+    jobject result = vForm(env, target, methodID, kind, label, args);
     va_end(args);
     return result;
   } catch (...) {
@@ -356,36 +372,68 @@ TYPED_TEST(CallResultTest, WithCheckingSuspendedTheVmsAnswerReturnsAndTheExcepti
 // ---- void results -------------------------------------------------------------
 
 struct VoidForm {
-  const char* name;
+  std::string name;  // the wrapper called
+  std::string checkedName;  // in its exceptions, and the VM function it calls
   bool isStatic;
-  void (*call)(JNIEnv*, jobject target, jmethodID, const char*, jvalue*);
+  std::function<void(JNIEnv*, jobject target, jmethodID, const char*, JavaArgs&)> call;
   const char* sideEffect;  // what Targets.last holds after the call with which = 3
 };
 
-const VoidForm kVoidForms[] = {
-    {"CallVoidMethodA", false, &cJBJNI::CallVoidMethodA, "instance 3"},
-    {"CallStaticVoidMethodA", true,
-     [](JNIEnv* e, jobject t, jmethodID m, const char* l, jvalue* a) {
-       cJBJNI::CallStaticVoidMethodA(e, static_cast<jclass>(t), m, l, a);
-     },
-     "static 3"},
-};
+std::vector<VoidForm> voidForms() {
+  using A = JavaArgs;
+  return {
+      {"CallVoidMethodA", "CallVoidMethodA", false,
+       [](JNIEnv* e, jobject t, jmethodID m, const char* l, A& a) {
+         cJBJNI::CallVoidMethodA(e, t, m, l, a.array);
+       },
+       "instance 3"},
+      {"CallVoidMethodV", "CallVoidMethodV", false,
+       [](JNIEnv* e, jobject t, jmethodID m, const char* l, A& a) {
+         voidV(&cJBJNI::CallVoidMethodV, e, t, m, l, a.tag, a.which, a.stamp, a.fraction);
+       },
+       "instance 3"},
+      {"CallVoidMethod", "CallVoidMethodV", false,
+       [](JNIEnv* e, jobject t, jmethodID m, const char* l, A& a) {
+         cJBJNI::CallVoidMethod(e, t, m, l, a.tag, a.which, a.stamp, a.fraction);
+       },
+       "instance 3"},
+      {"CallStaticVoidMethodA", "CallStaticVoidMethodA", true,
+       [](JNIEnv* e, jobject t, jmethodID m, const char* l, A& a) {
+         cJBJNI::CallStaticVoidMethodA(e, static_cast<jclass>(t), m, l, a.array);
+       },
+       "static 3"},
+      {"CallStaticVoidMethodV", "CallStaticVoidMethodV", true,
+       [](JNIEnv* e, jobject t, jmethodID m, const char* l, A& a) {
+         voidV(&cJBJNI::CallStaticVoidMethodV, e, static_cast<jclass>(t), m, l, a.tag, a.which,
+               a.stamp, a.fraction);
+       },
+       "static 3"},
+      {"CallStaticVoidMethod", "CallStaticVoidMethodV", true,
+       [](JNIEnv* e, jobject t, jmethodID m, const char* l, A& a) {
+         cJBJNI::CallStaticVoidMethod(e, static_cast<jclass>(t), m, l, a.tag, a.which, a.stamp,
+                                      a.fraction);
+       },
+       "static 3"},
+  };
+}
 
 TEST_F(CallsTest, VoidFormsCallTheMethod) {
-  for (const VoidForm& form : kVoidForms) {
+  for (const VoidForm& form : voidForms()) {
     SCOPED_TRACE(form.name);
     jmethodID m = method(form.isStatic, form.isStatic ? "staticVoid" : "instanceVoid",
                          "(Ljava/lang/String;IJD)V");
     JavaArgs args = argsFor(3);
+    env->SetStaticObjectField(cls, env->GetStaticFieldID(cls, "last", "Ljava/lang/String;"),
+                              nullptr);
     RecordingEnv rec(env);
-    form.call(rec.env(), form.isStatic ? cls : target, m, nullptr, args.array);
-    EXPECT_EQ(rec.names(), (Names{form.name, "ExceptionCheck", "ExceptionClear"}));
+    form.call(rec.env(), form.isStatic ? cls : target, m, nullptr, args);
+    EXPECT_EQ(rec.names(), (Names{form.checkedName, "ExceptionCheck", "ExceptionClear"}));
     EXPECT_EQ(lastSeen(), form.sideEffect);
   }
 }
 
 TEST_F(CallsTest, VoidFormsRefuseANullTargetAndTurnJavaExceptionsIntoExceptions) {
-  for (const VoidForm& form : kVoidForms) {
+  for (const VoidForm& form : voidForms()) {
     SCOPED_TRACE(form.name);
     jmethodID m = method(form.isStatic, form.isStatic ? "staticVoid" : "instanceVoid",
                          "(Ljava/lang/String;IJD)V");
@@ -393,20 +441,20 @@ TEST_F(CallsTest, VoidFormsRefuseANullTargetAndTurnJavaExceptionsIntoExceptions)
     {
       RecordingEnv rec(env);
       try {
-        form.call(rec.env(), nullptr, m, "label", args.array);
+        form.call(rec.env(), nullptr, m, "label", args);
         ADD_FAILURE() << "no exception for a null target";
       } catch (cJBExceptJNIFailure& e) {
-        EXPECT_STREQ(e.getErrorMessage(), form.name);
+        EXPECT_EQ(std::string(e.getErrorMessage()), form.checkedName);
       }
       EXPECT_TRUE(rec.calls().empty());
     }
     RecordingHandler handler(env);
     cJBJNI::registerExceptionHandler(&handler);
     try {
-      form.call(env, form.isStatic ? cls : target, m, "label", args.array);
+      form.call(env, form.isStatic ? cls : target, m, "label", args);
       ADD_FAILURE() << "no exception from Java";
     } catch (cJBExceptJavaException& e) {
-      EXPECT_STREQ(e.getErrorMessage(), form.name);
+      EXPECT_EQ(std::string(e.getErrorMessage()), form.checkedName);
     }
     EXPECT_EQ(handler.classNames, Names{"java.lang.IllegalStateException"});
   }
@@ -428,14 +476,23 @@ std::vector<ObjectForm> objectForms() {
        [](JNIEnv* e, jobject t, jmethodID m, int k, const char* l, A& a) {
          return cJBJNI::CallObjectMethodA(e, t, m, k, l, a.array);
        }},
+      {"CallObjectMethodV", "CallObjectMethodV", false,
+       [](JNIEnv* e, jobject t, jmethodID m, int k, const char* l, A& a) {
+         return objectV(&cJBJNI::CallObjectMethodV, e, t, m, k, l, a.tag, a.which, a.stamp,
+                        a.fraction);
+       }},
+      {"CallObjectMethod", "CallObjectMethodV", false,
+       [](JNIEnv* e, jobject t, jmethodID m, int k, const char* l, A& a) {
+         return cJBJNI::CallObjectMethod(e, t, m, k, l, a.tag, a.which, a.stamp, a.fraction);
+       }},
       {"CallStaticObjectMethodA", "CallStaticObjectMethodA", true,
        [](JNIEnv* e, jobject t, jmethodID m, int k, const char* l, A& a) {
          return cJBJNI::CallStaticObjectMethodA(e, static_cast<jclass>(t), m, k, l, a.array);
        }},
       {"CallStaticObjectMethodV", "CallStaticObjectMethodV", true,
        [](JNIEnv* e, jobject t, jmethodID m, int k, const char* l, A& a) {
-         return callStaticObjectV(e, static_cast<jclass>(t), m, k, l, a.tag, a.which, a.stamp,
-                                  a.fraction);
+         return objectV(&cJBJNI::CallStaticObjectMethodV, e, static_cast<jclass>(t), m, k, l,
+                        a.tag, a.which, a.stamp, a.fraction);
        }},
       {"CallStaticObjectMethod", "CallStaticObjectMethodV", true,
        [](JNIEnv* e, jobject t, jmethodID m, int k, const char* l, A& a) {
@@ -586,6 +643,22 @@ TEST_F(CallsTest, PlainFormsPassMixedArgumentsInOrder) {
                                                   "label", first, target, none, i, l, d, z, ch, sh,
                                                   by, fl);
   EXPECT_EQ(readString(answer), expected);
+  env->DeleteLocalRef(answer);
+
+  jmethodID instanceObject = method(false, "instanceMixedObject", sig + "Ljava/lang/Object;");
+  answer = cJBJNI::CallObjectMethod(env, target, instanceObject, cJBJNI::LOCAL_REF, "label", first,
+                                    target, none, i, l, d, z, ch, sh, by, fl);
+  EXPECT_EQ(readString(answer), expected);
+  env->DeleteLocalRef(answer);
+  const jfieldID last = env->GetStaticFieldID(cls, "last", "Ljava/lang/String;");
+  env->SetStaticObjectField(cls, last, nullptr);
+  cJBJNI::CallStaticVoidMethod(env, cls, method(true, "staticMixedVoid", sig + "V"), "label", first,
+                               target, none, i, l, d, z, ch, sh, by, fl);
+  EXPECT_EQ(lastSeen(), expected);
+  env->SetStaticObjectField(cls, last, nullptr);
+  cJBJNI::CallVoidMethod(env, target, method(false, "instanceMixedVoid", sig + "V"), "label", first,
+                         target, none, i, l, d, z, ch, sh, by, fl);
+  EXPECT_EQ(lastSeen(), expected);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdarg>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,6 +27,20 @@ using zortest::thrown;
 using zortest::TrackerNote;
 using zortest::trackerNotes;
 using Names = std::vector<std::string>;
+
+// NewObjectV with the arguments after `label` as its va_list.
+jobject newObjectV(JNIEnv* env, jclass cls, jmethodID ctor, int kind, const char* label, ...) {
+  va_list args;
+  va_start(args, label);
+  try {
+    jobject result = cJBJNI::NewObjectV(env, cls, ctor, kind, label, args);
+    va_end(args);
+    return result;
+  } catch (...) {
+    va_end(args);
+    throw;
+  }
+}
 
 constexpr const char* kShape = "zortest/classes/Shape";
 constexpr const char* kSquare = "zortest/classes/Square";
@@ -265,6 +281,14 @@ protected:
     args[0].i = 5;
     return cJBJNI::NewObjectA(e, c, ctor, kind, "label", args);
   }
+  jobject callNewObjectV(JNIEnv* e, int kind) {
+    jclass c = rawFindClass(kShape);
+    return newObjectV(e, c, env->GetMethodID(c, "<init>", "(I)V"), kind, "label", jint{5});
+  }
+  jobject callNewObject(JNIEnv* e, int kind) {
+    jclass c = rawFindClass(kShape);
+    return cJBJNI::NewObject(e, c, env->GetMethodID(c, "<init>", "(I)V"), kind, "label", jint{5});
+  }
   jobject callGetObjectClass(JNIEnv* e, int kind) {
     jobject square = newObject(kSquare);
     return cJBJNI::GetObjectClass(e, square, kind, "label");
@@ -272,6 +296,9 @@ protected:
 
   const std::vector<Wrapper> wrappers{{"FindClass", &ReferenceWrappers::callFindClass},
                                       {"NewObjectA", &ReferenceWrappers::callNewObjectA},
+                                      {"NewObjectV", &ReferenceWrappers::callNewObjectV},
+                                      // the plain form is NewObjectV after its first step
+                                      {"NewObjectV", &ReferenceWrappers::callNewObject},
                                       {"GetObjectClass", &ReferenceWrappers::callGetObjectClass}};
 };
 
@@ -509,6 +536,62 @@ TEST_F(ClassesTest, NewObjectARunsTheConstructorWithTheArguments) {
   env->DeleteGlobalRef(global);
 }
 
+// The three forms of object creation, each given the constructor's one int.
+struct NewObjectForm {
+  const char* wrapper;
+  const char* name;  // in its exceptions, and the VM function it calls
+  std::function<jobject(JNIEnv*, jclass, jmethodID, int kind, jint)> call;
+};
+
+const NewObjectForm kNewObjectForms[] = {
+    {"NewObjectA", "NewObjectA",
+     [](JNIEnv* e, jclass c, jmethodID m, int k, jint i) {
+       jvalue args[1];
+       args[0].i = i;
+       return cJBJNI::NewObjectA(e, c, m, k, "obj", args);
+     }},
+    {"NewObjectV", "NewObjectV",
+     [](JNIEnv* e, jclass c, jmethodID m, int k, jint i) { return newObjectV(e, c, m, k, "obj", i); }},
+    {"NewObject", "NewObjectV",
+     [](JNIEnv* e, jclass c, jmethodID m, int k, jint i) {
+       return cJBJNI::NewObject(e, c, m, k, "obj", i);
+     }},
+};
+
+TEST_F(ClassesTest, EveryFormOfNewObjectRunsTheConstructorAndGivesTheKindAskedFor) {
+  jclass shape = rawFindClass(kShape);
+  jmethodID ctor = env->GetMethodID(shape, "<init>", "(I)V");
+  jfieldID sides = env->GetFieldID(shape, "sides", "I");
+  for (const NewObjectForm& form : kNewObjectForms) {
+    SCOPED_TRACE(form.wrapper);
+    jobject local = form.call(env, shape, ctor, cJBJNI::LOCAL_REF, 11);
+    ASSERT_NE(local, nullptr);
+    EXPECT_TRUE(isA(local, JNILocalRefType));
+    EXPECT_EQ(env->GetIntField(local, sides), 11);
+    env->DeleteLocalRef(local);
+    RecordingEnv rec(env);
+    jobject weak = form.call(rec.env(), shape, ctor, cJBJNI::WEAKGLOBAL_REF, 12);
+    EXPECT_EQ(rec.names(), (Names{form.name, "ExceptionCheck", "ExceptionClear",
+                                  "NewWeakGlobalRef", "DeleteLocalRef"}));
+    EXPECT_TRUE(isA(weak, JNIWeakGlobalRefType));
+    jobject strong = env->NewLocalRef(weak);
+    EXPECT_EQ(env->GetIntField(strong, sides), 12);
+    env->DeleteLocalRef(strong);
+    env->DeleteWeakGlobalRef(weak);
+  }
+}
+
+TEST_F(ClassesTest, EveryFormOfNewObjectRefusesANullClassWithoutAVmCall) {
+  jclass shape = rawFindClass(kShape);
+  jmethodID ctor = env->GetMethodID(shape, "<init>", "(I)V");
+  for (const NewObjectForm& form : kNewObjectForms) {
+    RecordingEnv rec(env);
+    EXPECT_EQ(thrown([&] { form.call(rec.env(), nullptr, ctor, cJBJNI::LOCAL_REF, 1); }),
+              std::string("cJBExceptJNIFailure: ") + form.name);
+    EXPECT_TRUE(rec.calls().empty()) << form.wrapper;
+  }
+}
+
 TEST_F(ClassesTest, ConstructorThatThrowsOrAnAbstractClassIsAJavaException) {
   struct Case {
     const char* className;
@@ -521,12 +604,13 @@ TEST_F(ClassesTest, ConstructorThatThrowsOrAnAbstractClassIsAJavaException) {
     cJBJNI::registerExceptionHandler(&handler);
     jclass cls = rawFindClass(c.className);
     jmethodID ctor = env->GetMethodID(cls, "<init>", c.ctorSig);
-    jvalue args[1];
-    args[0].i = -1;
-    EXPECT_EQ(thrown([&] { cJBJNI::NewObjectA(env, cls, ctor, cJBJNI::LOCAL_REF, "x", args); }),
-              "cJBExceptJavaException: NewObjectA");
-    EXPECT_EQ(handler.classNames, Names{c.pending});
-    EXPECT_FALSE(env->ExceptionCheck());
+    for (const NewObjectForm& form : kNewObjectForms) {
+      handler.classNames.clear();
+      EXPECT_EQ(thrown([&] { form.call(env, cls, ctor, cJBJNI::LOCAL_REF, -1); }),
+                std::string("cJBExceptJavaException: ") + form.name);
+      EXPECT_EQ(handler.classNames, Names{c.pending}) << form.wrapper;
+      EXPECT_FALSE(env->ExceptionCheck());
+    }
   }
 }
 

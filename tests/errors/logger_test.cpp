@@ -135,6 +135,24 @@ TEST_F(LoggerTest, LongMessageIsCutTo1024Characters) {
   EXPECT_EQ(g_lines[0].substr(24), std::string(1024, 'a'));
 }
 
+// A cut report keeps its line end: its first 1023 characters, then the line
+// break, whether the break comes from the format or from an argument.
+TEST_F(LoggerTest, ACutLineKeepsItsLineEnd) {
+  const std::string longText(3000, 'b');
+  reportError("EXCEPTION %s : %s\n", "x", longText.c_str());
+  reportError("%s", (longText + "\n").c_str());
+  reportError("next\n");
+  const std::string cut = ("EXCEPTION x : " + longText).substr(0, 1023) + "\n";
+  ASSERT_EQ(g_lines.size(), 3u);
+  EXPECT_EQ(g_lines[0], cut);
+  EXPECT_EQ(g_lines[1], longText.substr(0, 1023) + "\n");
+  EXPECT_EQ(readAll(file), cut + longText.substr(0, 1023) + "\nnext\n");
+  // Exactly 1024 characters with the break are not cut at all.
+  g_lines.clear();
+  reportError("%s\n", std::string(1023, 'c').c_str());
+  EXPECT_EQ(g_lines.at(0), std::string(1023, 'c') + "\n");
+}
+
 TEST(LoggerNames, LevelNames) {
   struct Case {
     int level;

@@ -13,3 +13,14 @@ foreach(line ${lines})
   list(APPEND names "${name}")
 endforeach()
 zor_check_exported_names("${names}")
+# The wrappers and classes added to the bridge's set are exported too.
+foreach(required
+    "cJBJNI::GetStringLength" "cJBJNI::PushLocalFrame" "cJBJNI::PopLocalFrame"
+    "cJBJNI::CallObjectMethod" "cJBJNI::CallVoidMethodV" "cJBJNI::NewObject"
+    "cJBLocalFrame::cJBLocalFrame" "cJBLoggingExceptionHandler::handleException"
+    "cJBExcept::getErrorMessage() const")
+  string(FIND "${symbols}" "${required}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${required} is not exported")
+  endif()
+endforeach()

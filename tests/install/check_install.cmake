@@ -17,13 +17,16 @@ foreach(f
     include/zor_ebutil/zor_ebutil_export.h
     include/zor_ebutil/jni/cJBJNI.h
     include/zor_ebutil/errors/cJBExcept.h
+    include/zor_ebutil/errors/cJBLoggingExceptionHandler.h
     include/zor_ebutil/errors/cJBLogger.h
     include/zor_ebutil/reflection/cJBReflUtil.h
     include/zor_ebutil/bridge/Common/Code/LoadZorLibrary.h
     include/zor_ebutil/bridge/Common/Code/EBUtils.h
     lib/libzor_ebutil.so
     lib/cmake/zor_ebutil/zor_ebutilConfig.cmake
-    share/zor_ebutil/zor_ebutil.jar)
+    share/zor_ebutil/zor_ebutil.jar
+    share/zor_ebutil/examples/embed_vm/CMakeLists.txt
+    share/zor_ebutil/examples/native_library/CMakeLists.txt)
   if(NOT EXISTS ${WORK}/prefix/${f})
     message(FATAL_ERROR "not installed: ${f}")
   endif()
@@ -58,6 +61,7 @@ foreach(client ${CLIENTS})
   execute_process(COMMAND ${CMAKE_COMMAND} -E env JAVA_HOME=${jdk}
       ${CMAKE_COMMAND} -S ${client} -B ${bin} -G Ninja
       -DCMAKE_PREFIX_PATH=${WORK}/prefix -DCMAKE_CXX_COMPILER=${CXX}
+      "-DCMAKE_CXX_FLAGS=-Wall -Wextra -Werror"
     RESULT_VARIABLE rc)
   if(rc)
     message(FATAL_ERROR "${name}: configure failed")

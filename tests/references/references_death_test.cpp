@@ -27,6 +27,9 @@ TEST(ReferencesMissingEnvironmentDeathTest, ReportNamesTheOperation) {
       {"copyReferenceToWeakReference",
        [] { cJBJNI::copyReferenceToWeakReference(nullptr, nullptr, "x"); }},
       {"convertReference", [] { Frame::convert(nullptr, nullptr, cJBJNI::GLOBAL_REF, "x", "Op"); }},
+      {"PushLocalFrame", [] { cJBJNI::PushLocalFrame(nullptr, 4); }},
+      {"PopLocalFrame", [] { cJBJNI::PopLocalFrame(nullptr, nullptr, cJBJNI::LOCAL_REF, "x"); }},
+      {"cJBLocalFrame", [] { cJBLocalFrame frame(nullptr); }},
   };
   zortest::expectEachReportsItsNameAndDies(cases);
 }

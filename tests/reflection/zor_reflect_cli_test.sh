@@ -1,13 +1,28 @@
 #!/usr/bin/env bash
 # zor-reflect as a user runs it: answers, output formats, exit status and the
 # one-line messages of every failure.
-# usage: zor_reflect_cli_test.sh ZOR_REFLECT FIXTURES_JAR
+# usage: zor_reflect_cli_test.sh ZOR_REFLECT FIXTURES_JAR JAR_TOOL JDK_HOME VERSION
 set -u
 exe=$1
 fixtures=$2
+jar_tool=$3
+jdk_home=$4
+version=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
+# Nothing from the caller's environment chooses the class path or the VM.
+unset CLASSPATH JAVA_HOME ZOR_REFLECT_JVM ZOR_EBUTIL_JAR
+# A question that hangs fails its case instead of the whole run.
+limit=60
+
+# The fixtures without the classes that some fixtures need: a class whose
+# superclass is missing, a class with a parameter type that is missing.
+broken="$work/broken"
+mkdir -p "$broken"
+(cd "$broken" && "$jar_tool" xf "$fixtures" zortest/reflfix/broken &&
+  rm zortest/reflfix/broken/OrphanParent.class zortest/reflfix/broken/Gone.class) ||
+  { echo "FAIL cannot make the class path without OrphanParent and Gone"; exit 1; }
 
 # check NAME RC STDOUT STDERR_REGEX [VAR=value ...] -- ARGS...
 # STDOUT is compared exactly; STDERR_REGEX empty means nothing on stderr,
@@ -18,7 +33,7 @@ check() {
   local vars=()
   while [ "$1" != "--" ]; do vars+=("$1"); shift; done
   shift
-  env ${vars[@]+"${vars[@]}"} "$exe" "$@" >"$work/out" 2>"$work/err"
+  env ${vars[@]+"${vars[@]}"} timeout "$limit" "$exe" "$@" <"${input:-/dev/null}" >"$work/out" 2>"$work/err"
   local got=$?
   local problems=""
   [ "$got" -eq "$rc" ] || problems+=" exit status $got, expected $rc;"
@@ -41,6 +56,17 @@ check() {
 
 usage_hint='\(see zor-reflect --help\)$'
 
+# The text answers of method and field questions, key by key.
+# method_text CLASS NAME EXISTS SIGNATURE RETURN STATIC MEMBER DECLARED UNIQUE
+method_text() {
+  printf 'class: %s\nname: %s\nclassExists: yes\nexists: %s\nsignature: %s\nreturnType: %s\nstatic: %s\nmemberName: %s\ndeclaringClass: %s\nuniqueName: %s' "$@"
+}
+# field_text CLASS NAME EXISTS TYPE STATIC MEMBER DECLARED UNIQUE
+field_text() {
+  printf 'class: %s\nname: %s\nclassExists: yes\nexists: %s\ntype: %s\nstatic: %s\nmemberName: %s\ndeclaringClass: %s\nuniqueName: %s' "$@"
+}
+none='(none)'
+
 # ---- answers ----------------------------------------------------------------
 check "class found" 0 $'class: java.lang.String\nexists: yes\nname: java.lang.String' "" -- \
   class java.lang.String
@@ -50,42 +76,131 @@ check "array class" 0 $'class: [I\nexists: yes\nname: [I' "" -- class '[I'
 check "descriptor class" 0 $'class: Ljava/lang/String;\nexists: yes\nname: java.lang.String' "" -- \
   class 'Ljava/lang/String;'
 check "class missing" 1 $'class: no.such.Klass\nexists: no\nname: (none)' "" -- class no.such.Klass
-check "method" 0 $'class: java.lang.String\nname: charAt\nexists: yes\nsignature: (I)C\nreturnType: C\nuniqueName: charAt' "" -- \
+check "method" 0 "$(method_text java.lang.String charAt yes '(I)C' C no charAt java.lang.String charAt)" "" -- \
   method java.lang.String charAt '(I)'
-check "method in any case" 0 $'class: java.lang.String\nname: CHARAT\nexists: yes\nsignature: (I)C\nreturnType: C\nuniqueName: charAt' "" -- \
+check "method in any case" 0 "$(method_text java.lang.String CHARAT yes '(I)C' C no charAt java.lang.String charAt)" "" -- \
   method java.lang.String CHARAT '(I)'
-# indexOf has several overloads: a signature selects one, but no single method has the name.
-check "overload with signature" 0 $'class: java.lang.String\nname: indexOf\nexists: yes\nsignature: (I)I\nreturnType: I\nuniqueName: (none)' "" -- \
+# The own name is told also where the name is overloaded and uniqueName has none.
+check "own name of an overload" 0 \
+  "$(method_text java.lang.String VALUEOF yes '(I)Ljava/lang/String;' 'Ljava/lang/String;' yes valueOf java.lang.String "$none")" "" -- \
+  method java.lang.String VALUEOF '(B)'
+check "overload with signature" 0 "$(method_text java.lang.String indexOf yes '(I)I' I no indexOf java.lang.String "$none")" "" -- \
   method java.lang.String indexOf '(I)'
-check "overloads without signature" 1 $'class: java.lang.String\nname: indexOf\nexists: yes\nsignature: (none)\nreturnType: (none)\nuniqueName: (none)' "" -- \
+check "overloads without signature" 1 \
+  "$(method_text java.lang.String indexOf yes "$none" "$none" "$none" "$none" "$none" "$none")" "" -- \
   method java.lang.String indexOf
-check "method missing" 1 $'class: java.lang.String\nname: noSuchMethod\nexists: no\nsignature: (none)\nreturnType: (none)\nuniqueName: (none)' "" -- \
+check "method missing" 1 \
+  "$(method_text java.lang.String noSuchMethod no "$none" "$none" "$none" "$none" "$none" "$none")" "" -- \
   method java.lang.String noSuchMethod
-check "method of a missing class" 1 '{"class": "no.such.Klass", "name": "foo", "exists": false, "signature": null, "returnType": null, "uniqueName": null}' "" -- \
+# A given return type is honoured: indexOf(int) returns I, not V.
+check "return type that does not match" 1 \
+  "$(method_text java.lang.String indexOf yes "$none" "$none" "$none" "$none" "$none" "$none")" "" -- \
+  method java.lang.String indexOf '(I)V'
+check "return type that matches" 0 "$(method_text java.lang.String indexOf yes '(I)I' I no indexOf java.lang.String "$none")" "" -- \
+  method java.lang.String indexOf '(I)I'
+check "inherited method" 0 \
+  "$(method_text zortest.reflfix.Dog weigh yes '()J' J no weigh zortest.reflfix.Animal weigh)" "" -- \
+  -cp "$fixtures" method zortest.reflfix.Dog weigh
+check "exact case finds the name" 0 "$(method_text java.lang.String charAt yes '(I)C' C no charAt java.lang.String charAt)" "" -- \
+  --exact-case method java.lang.String charAt
+check "exact case refuses another case" 1 \
+  "$(method_text java.lang.String CHARAT no "$none" "$none" "$none" "$none" "$none" "$none")" "" -- \
+  --exact-case method java.lang.String CHARAT
+# Loosely, roll() and ROLL(int) are two methods of one name; exactly, roll is one.
+check "loose case sees two spellings" 1 \
+  "$(method_text zortest.reflfix.Dog roll yes "$none" "$none" "$none" "$none" "$none" "$none")" "" -- \
+  -cp "$fixtures" method zortest.reflfix.Dog roll
+check "exact case sees one spelling" 0 "$(method_text zortest.reflfix.Dog roll yes '()V' V no roll zortest.reflfix.Dog roll)" "" -- \
+  -cp "$fixtures" --exact-case method zortest.reflfix.Dog roll
+check "constructor as <init>" 0 "$(method_text java.util.ArrayList '<init>' yes '(I)V' V no '<init>' java.util.ArrayList "$none")" "" -- \
+  method java.util.ArrayList '<init>' '(I)'
+check "only constructor as <init>" 0 "$(method_text java.lang.Object '<init>' yes '()V' V no '<init>' java.lang.Object '<init>')" "" -- \
+  method java.lang.Object '<init>'
+check "method of a missing class" 1 '{"class": "no.such.Klass", "name": "foo", "classExists": false, "exists": false, "signature": null, "returnType": null, "static": null, "memberName": null, "declaringClass": null, "uniqueName": null}' "" -- \
   --json method no.such.Klass foo
-check "method json" 0 '{"class": "java.lang.String", "name": "indexOf", "exists": true, "signature": "(I)I", "returnType": "I", "uniqueName": null}' "" -- \
+check "method json" 0 '{"class": "java.lang.String", "name": "indexOf", "classExists": true, "exists": true, "signature": "(I)I", "returnType": "I", "static": false, "memberName": "indexOf", "declaringClass": "java.lang.String", "uniqueName": null}' "" -- \
   --json method java.lang.String indexOf '(I)'
-check "options after the question" 0 '{"class": "java.util.ArrayList", "name": "get", "exists": true, "signature": "(I)Ljava/lang/Object;", "returnType": "Ljava/lang/Object;", "uniqueName": "get"}' "" -- \
+check "options after the question" 0 '{"class": "java.util.ArrayList", "name": "get", "classExists": true, "exists": true, "signature": "(I)Ljava/lang/Object;", "returnType": "Ljava/lang/Object;", "static": false, "memberName": "get", "declaringClass": "java.util.ArrayList", "uniqueName": "get"}' "" -- \
   method java.util.ArrayList get '(I)' --json
-check "field" 0 $'class: java.lang.String\nname: CASE_INSENSITIVE_ORDER\nexists: yes\ntype: Ljava/util/Comparator;\nuniqueName: CASE_INSENSITIVE_ORDER' "" -- \
+check "field" 0 "$(field_text java.lang.String CASE_INSENSITIVE_ORDER yes 'Ljava/util/Comparator;' yes CASE_INSENSITIVE_ORDER java.lang.String CASE_INSENSITIVE_ORDER)" "" -- \
   field java.lang.String CASE_INSENSITIVE_ORDER
-check "field with type json" 0 '{"class": "java.lang.Integer", "name": "MAX_VALUE", "exists": true, "type": "I", "uniqueName": "MAX_VALUE"}' "" -- \
+check "field with type json" 0 '{"class": "java.lang.Integer", "name": "MAX_VALUE", "classExists": true, "exists": true, "type": "I", "static": true, "memberName": "MAX_VALUE", "declaringClass": "java.lang.Integer", "uniqueName": "MAX_VALUE"}' "" -- \
   --json field java.lang.Integer MAX_VALUE I
-check "field of a missing class" 1 '{"class": "no.Such", "name": "x", "exists": false, "type": null, "uniqueName": null}' "" -- \
+check "field in another case" 0 "$(field_text zortest.reflfix.Dog KINGDOM yes 'Ljava/lang/String;' yes kingdom zortest.reflfix.Animal kingdom)" "" -- \
+  -cp "$fixtures" field zortest.reflfix.Dog KINGDOM
+check "field in another case, exact case" 1 "$(field_text zortest.reflfix.Dog KINGDOM no "$none" "$none" "$none" "$none" "$none")" "" -- \
+  -cp "$fixtures" --exact-case field zortest.reflfix.Dog KINGDOM
+# count and COUNT are both fields of Dog: the exact spelling selects.
+check "field of two spellings" 0 "$(field_text zortest.reflfix.Dog count yes I no count zortest.reflfix.Dog "$none")" "" -- \
+  -cp "$fixtures" field zortest.reflfix.Dog count
+check "instance field" 0 "$(field_text zortest.reflfix.Dog legs yes I no legs zortest.reflfix.Animal legs)" "" -- \
+  -cp "$fixtures" field zortest.reflfix.Dog legs
+check "field hidden from reflection" 0 "$(field_text java.lang.ClassLoader parent yes 'Ljava/lang/ClassLoader;' no parent java.lang.ClassLoader parent)" "" -- \
+  field java.lang.ClassLoader parent
+check "ambiguous field" 1 "$(field_text zortest.refl.TwinBoth TWIN yes "$none" "$none" "$none" "$none" "$none")" "" -- \
+  -cp "$fixtures" field zortest.refl.TwinBoth TWIN
+check "field of a missing class" 1 '{"class": "no.Such", "name": "x", "classExists": false, "exists": false, "type": null, "static": null, "memberName": null, "declaringClass": null, "uniqueName": null}' "" -- \
   --json field no.Such x
 check "ctor" 0 $'class: java.util.ArrayList\nexists: yes\nsignature: (I)V' "" -- ctor java.util.ArrayList '(I)'
+check "ctor with V" 0 $'class: java.util.ArrayList\nexists: yes\nsignature: (I)V' "" -- ctor java.util.ArrayList '(I)V'
 check "ctor ambiguous" 1 $'class: java.util.ArrayList\nexists: yes\nsignature: (none)' "" -- ctor java.util.ArrayList
 check "ctor of a missing class" 1 '{"class": "no.such.Klass", "exists": false, "signature": null}' "" -- \
   --json ctor no.such.Klass
 
+# ---- members ---------------------------------------------------------------------
+check "members of a name" 0 "$(printf '%s\n' \
+  'kind    static  name  descriptor             type  declared in' \
+  'method  no      feed  (D)V                   V     zortest.reflfix.Animal' \
+  'method  no      feed  (I)V                   V     zortest.reflfix.Animal' \
+  'method  no      feed  (J)V                   V     zortest.reflfix.Animal' \
+  'method  no      feed  (Ljava/lang/Object;)V  V     zortest.reflfix.Animal' \
+  'method  no      feed  (Ljava/lang/String;)V  V     zortest.reflfix.Animal')" "" -- \
+  -cp "$fixtures" members zortest.reflfix.Dog FEED
+check "members of an interface" 0 "$(printf '%s\n' \
+  'kind    static  name         descriptor            type                declared in' \
+  'field   yes     NAME_LIMIT   I                     I                   zortest.reflfix.Named' \
+  'method  no      displayName  ()Ljava/lang/String;  Ljava/lang/String;  zortest.reflfix.Named')" "" -- \
+  -cp "$fixtures" members zortest.reflfix.Named
+check "members json" 0 '{"class": "java.lang.Runnable", "kind": "method", "name": "run", "descriptor": "()V", "returnType": "V", "static": false, "declaringClass": "java.lang.Runnable"}' "" -- \
+  --json members java.lang.Runnable
+check "members <init>" 0 "$(printf '%s\n' \
+  'kind  static  name    descriptor  type  declared in' \
+  'ctor          <init>  ()V         V     zortest.reflfix.Animal' \
+  'ctor          <init>  (I)V        V     zortest.reflfix.Animal')" "" -- \
+  -cp "$fixtures" members zortest.reflfix.Animal '<init>'
+check "members of the exact name only" 0 "$(printf '%s\n' \
+  'kind    static  name  descriptor  type  declared in' \
+  'method  no      roll  ()V         V     zortest.reflfix.Dog')" "" -- \
+  -cp "$fixtures" --exact-case members zortest.reflfix.Dog roll
+check "members json of a field" 0 '{"class": "zortest.refl.TwinBoth", "kind": "field", "name": "TWIN", "descriptor": "I", "type": "I", "static": true, "declaringClass": "zortest.refl.TwinA"}
+{"class": "zortest.refl.TwinBoth", "kind": "field", "name": "TWIN", "descriptor": "J", "type": "J", "static": true, "declaringClass": "zortest.refl.TwinB"}' "" -- \
+  -cp "$fixtures" --json members zortest.refl.TwinBoth TWIN
+check "members of no such name" 1 $'class: java.lang.String\nname: noSuch\nclassExists: yes' "" -- members java.lang.String noSuch
+check "members of a missing class" 1 '{"class": "no.Such", "classExists": false}' "" -- --json members no.Such
+
+# ---- no code of the classes asked about runs ----------------------------------------
+# Each initialiser would exit, halt, print, loop, throw or start a thread that
+# never ends; every question is answered as if it were not there.
+for init in Exits Halts Prints Loops Throws StartsThread; do
+  c=zortest.reflfix.init.$init
+  check "$init: class" 0 "class: $c"$'\nexists: yes\nname: '"$c" "" -- -cp "$fixtures" class "$c"
+  check "$init: method" 0 "$(method_text "$c" touch yes '(I)I' I yes touch "$c" touch)" "" -- \
+    -cp "$fixtures" method "$c" touch
+  check "$init: field" 0 "$(field_text "$c" value yes I yes value "$c" value)" "" -- -cp "$fixtures" field "$c" value
+  check "$init: ctor" 0 "class: $c"$'\nexists: yes\nsignature: (I)V' "" -- -cp "$fixtures" ctor "$c"
+  check "$init: members" 0 "$(printf '%s\n' \
+    'kind   static  name   descriptor  type  declared in' \
+    "field  yes     value  I           I     $c")" "" -- -cp "$fixtures" members "$c" value
+done
+
 # ---- the user's class path, text outside ASCII, JSON escapes ---------------------
-check "user class path" 0 '{"class": "zortest.reflfix.Dog", "name": "create", "exists": true, "signature": "(Ljava/lang/String;)Lzortest/reflfix/Dog;", "returnType": "Lzortest/reflfix/Dog;", "uniqueName": "create"}' "" -- \
+check "user class path" 0 '{"class": "zortest.reflfix.Dog", "name": "create", "classExists": true, "exists": true, "signature": "(Ljava/lang/String;)Lzortest/reflfix/Dog;", "returnType": "Lzortest/reflfix/Dog;", "static": true, "memberName": "create", "declaringClass": "zortest.reflfix.Dog", "uniqueName": "create"}' "" -- \
   --json --classpath "$fixtures" method zortest.reflfix.Dog create
 check "class path option with =" 0 $'class: zortest.reflfix.Dog\nexists: yes\nsignature: (J)V' "" -- \
   --classpath="$fixtures" ctor zortest.reflfix.Dog '(I)'
-check "non-ASCII field name" 0 '{"class": "zortest.reflfix.Dog", "name": "grüße", "exists": true, "type": "I", "uniqueName": "grüße"}' "" -- \
+check "non-ASCII field name" 0 '{"class": "zortest.reflfix.Dog", "name": "grüße", "classExists": true, "exists": true, "type": "I", "static": false, "memberName": "grüße", "declaringClass": "zortest.reflfix.Dog", "uniqueName": "grüße"}' "" -- \
   --json --classpath "$fixtures" field zortest.reflfix.Dog 'grüße'
-check "field name beyond the BMP" 0 $'class: zortest.reflfix.Dog\nname: \xf0\x9d\x90\x80lpha\nexists: yes\ntype: I\nuniqueName: \xf0\x9d\x90\x80lpha' "" -- \
+check "field name beyond the BMP" 0 "$(field_text zortest.reflfix.Dog $'\xf0\x9d\x90\x80lpha' yes I no $'\xf0\x9d\x90\x80lpha' zortest.reflfix.Dog $'\xf0\x9d\x90\x80lpha')" "" -- \
   --classpath "$fixtures" field zortest.reflfix.Dog $'\xf0\x9d\x90\x80lpha'
 check "json escapes" 1 '{"class": "a\"b\\c\td", "exists": false, "name": null}' "" -- \
   --json class $'a"b\\c\td'
@@ -96,28 +211,138 @@ check "ctor does not initialise" 0 $'class: zortest.reflfix.Exploding\nexists: y
 # ---- usage errors -------------------------------------------------------------
 "$exe" --help >"$work/help" 2>"$work/err"
 help_rc=$?
-for topic in '^usage: zor-reflect \[--json\] \[--classpath PATH\] class NAME$' \
+for topic in '^usage: zor-reflect \[OPTIONS\] class NAME$' \
     'method CLASS NAME \[SIGNATURE\]$' 'field CLASS NAME \[TYPE\]$' 'ctor CLASS \[SIGNATURE\]$' \
-    '^  --json ' '^  --classpath PATH ' '^Exit status: 0 when everything asked was found' \
-    '^  ZOR_EBUTIL_JAR ' '^  ZOR_REFLECT_JVM '; do
+    'members CLASS \[NAME\]$' 'batch \[--file FILE\]$' \
+    '^  --json ' '^  --exact-case ' '^  -cp PATH, --class-path PATH, --classpath PATH$' '^  --version ' \
+    '^Exit status: 0 when everything asked was found' \
+    '^  ZOR_EBUTIL_JAR ' '^  CLASSPATH ' '^  JAVA_HOME ' '^  ZOR_REFLECT_JVM '; do
   grep -Eq -- "$topic" "$work/help" ||
     { echo "FAIL --help does not cover /$topic/"; failures=$((failures + 1)); }
 done
 [ "$help_rc" -eq 0 ] && [ ! -s "$work/err" ] ||
   { echo "FAIL --help: exit status $help_rc or stderr"; failures=$((failures + 1)); }
+check "version" 0 "zor-reflect $version" "" -- --version
 check "no question" 2 "" "^zor-reflect: no question given $usage_hint" --
 check "unknown question" 2 "" "^zor-reflect: unknown question 'frob' $usage_hint" -- frob x
 check "too few arguments" 2 "" "^zor-reflect: wrong number of arguments for 'method' $usage_hint" -- method java.lang.String
 check "too many arguments" 2 "" "^zor-reflect: wrong number of arguments for 'class' $usage_hint" -- class a b
 check "unknown option" 2 "" "^zor-reflect: unknown option --bogus $usage_hint" -- --bogus class a
 check "class path without value" 2 "" "^zor-reflect: --classpath needs a value $usage_hint" -- class a --classpath
+check "-cp without value" 2 "" "^zor-reflect: -cp needs a value $usage_hint" -- class a -cp
 check "empty argument" 2 "" "^zor-reflect: argument 2 of 'method' is empty $usage_hint" -- method java.lang.String ''
 check "not UTF-8" 2 "" "^zor-reflect: argument 2 is not UTF-8 text $usage_hint" -- class $'\xff'
+check "batch with arguments" 2 "" "^zor-reflect: batch takes no arguments" -- batch x
+check "--file without batch" 2 "" "^zor-reflect: --file is an option of batch $usage_hint" -- --file x class a
+# Signatures, types and class names that are no JNI descriptors are refused.
+while IFS='|' read -r what question err; do
+  read -r -a words <<<"$question"
+  check "malformed: $what" 2 "" "^zor-reflect: $err $usage_hint" -- "${words[@]}"
+done <<'CASES'
+no closing parenthesis|method java.lang.String indexOf (|'\(' is not a JNI method signature: '\)' is missing
+no opening parenthesis|method java.lang.String indexOf )V|'\)V' is not a JNI method signature: it does not start with '\('
+unterminated class|method java.lang.String indexOf (Lfoo|'\(Lfoo' is not a JNI method signature: no parameter type at 'Lfoo'
+two return types|method java.lang.String indexOf (I)VV|'\(I\)VV' is not a JNI method signature: text after the return type: 'V'
+no such type letter|method java.lang.String indexOf (Q)V|'\(Q\)V' is not a JNI method signature: no parameter type at 'Q\)V'
+bad return type|method java.lang.String indexOf (I)Q|'\(I\)Q' is not a JNI method signature: no return type at 'Q'
+empty class in a parameter|method java.lang.String indexOf (L;)V|'\(L;\)V' is not a JNI method signature: no parameter type at 'L;\)V'
+ctor no closing parenthesis|ctor java.util.ArrayList (I|'\(I' is not a JNI method signature: '\)' is missing
+ctor returning I|ctor java.util.ArrayList (I)I|a constructor returns V, not I: '\(I\)I'
+<init> returning I|method java.util.ArrayList <init> (I)I|a constructor returns V, not I: '\(I\)I'
+field type V|field java.lang.Integer MAX_VALUE V|'V' is not a JNI field type or class name
+field type array of nothing|field java.lang.Integer MAX_VALUE [Q|'\[Q' is not a JNI field type or class name
+field type with parentheses|field java.lang.Integer MAX_VALUE (I)|'\(I\)' is not a JNI field type or class name
+class name with two dots|class java..lang|'java\.\.lang' is not a class name
+class name of a bare bracket|method [ length|'\[' is not a class name
+CASES
+
+# ---- conventions: class path, VM, output ---------------------------------------------
+dog_ctor=$'class: zortest.reflfix.Dog\nexists: yes\nsignature: (J)V'
+check "-cp" 0 "$dog_ctor" "" -- -cp "$fixtures" ctor zortest.reflfix.Dog '(I)'
+check "--class-path" 0 "$dog_ctor" "" -- --class-path "$fixtures" ctor zortest.reflfix.Dog '(I)'
+check "--class-path=" 0 "$dog_ctor" "" -- --class-path="$fixtures" ctor zortest.reflfix.Dog '(I)'
+check "CLASSPATH" 0 "$dog_ctor" "" "CLASSPATH=$fixtures" -- ctor zortest.reflfix.Dog '(I)'
+check "an option beats CLASSPATH" 1 $'class: zortest.reflfix.Dog\nexists: no\nsignature: (none)' "" \
+  "CLASSPATH=$fixtures" -- -cp "$work" ctor zortest.reflfix.Dog '(I)'
+check "JAVA_HOME" 0 $'class: java.lang.String\nexists: yes\nname: java.lang.String' "" "JAVA_HOME=$jdk_home" -- \
+  class java.lang.String
+check "JAVA_HOME without a VM" 2 "" "^zor-reflect: JAVA_HOME is $work, which holds no Java VM library \(no $work/lib/server/libjvm.so\)$" \
+  "JAVA_HOME=$work" -- class java.lang.String
+check "ZOR_REFLECT_JVM beats JAVA_HOME" 0 $'class: java.lang.String\nexists: yes\nname: java.lang.String' "" \
+  "JAVA_HOME=$work" "ZOR_REFLECT_JVM=$jdk_home/lib/server/libjvm.so" -- class java.lang.String
+# A name cannot forge a line of the answer: control characters are escaped.
+check "control characters escaped" 1 $'class: x\\nexists: yes\\x01\nexists: no\nname: (none)' "" -- class $'x\nexists: yes\x01'
+check "backslash escaped" 1 $'class: a\\\\nb\nexists: no\nname: (none)' "" -- class 'a\nb'
+for question in "--version" "class java.lang.String" "members java.lang.Object"; do
+  read -r -a words <<<"$question"
+  timeout "$limit" "$exe" "${words[@]}" >/dev/full 2>"$work/err"
+  rc=$?
+  if [ "$rc" -eq 2 ] && grep -Eq '^zor-reflect: cannot write to standard output: No space left on device$' "$work/err"; then
+    echo "ok   $question > /dev/full"
+  else
+    echo "FAIL $question > /dev/full: exit status $rc, stderr: $(cat "$work/err")"
+    failures=$((failures + 1))
+  fi
+done
+
+# ---- batch ------------------------------------------------------------------------------
+printf '%s\n' "method java.lang.String indexOf '(I)'" 'field java.lang.Integer MAX_VALUE I' >"$work/two"
+check "batch" 0 "$(printf '%s\n' \
+  $'class: java.lang.String\tname: indexOf\tclassExists: yes\texists: yes\tsignature: (I)I\treturnType: I\tstatic: no\tmemberName: indexOf\tdeclaringClass: java.lang.String\tuniqueName: (none)' \
+  $'class: java.lang.Integer\tname: MAX_VALUE\tclassExists: yes\texists: yes\ttype: I\tstatic: yes\tmemberName: MAX_VALUE\tdeclaringClass: java.lang.Integer\tuniqueName: MAX_VALUE')" "" -- \
+  batch --file "$work/two"
+input="$work/two" check "batch from stdin, json" 0 "$(printf '%s\n' \
+  '{"class": "java.lang.String", "name": "indexOf", "classExists": true, "exists": true, "signature": "(I)I", "returnType": "I", "static": false, "memberName": "indexOf", "declaringClass": "java.lang.String", "uniqueName": null}' \
+  '{"class": "java.lang.Integer", "name": "MAX_VALUE", "classExists": true, "exists": true, "type": "I", "static": true, "memberName": "MAX_VALUE", "declaringClass": "java.lang.Integer", "uniqueName": "MAX_VALUE"}')" "" -- \
+  --json batch
+# Bad lines get an error each, and the lines after them are answered.
+printf '%s\n' 'class java.lang.String' 'frob x' '' "method java.lang.String indexOf '(Q)V'" \
+  'class "unclosed' 'class a --json' 'members zortest.reflfix.broken.NeedsGone' 'members java.lang.Runnable' \
+  'class zortest.reflfix.broken.Orphan' 'class no.Such' >"$work/mixed"
+check "batch with bad lines" 2 "$(printf '%s\n' \
+  '{"class": "java.lang.String", "exists": true, "name": "java.lang.String"}' \
+  '{"line": 2, "error": "unknown question '"'frob'"'"}' \
+  '{"line": 3, "error": "no question given"}' \
+  '{"line": 4, "error": "'"'(Q)V'"' is not a JNI method signature: no parameter type at '"'Q)V'"'"}' \
+  '{"line": 5, "error": "a quote (\") is not closed"}' \
+  '{"line": 6, "error": "option --json is not taken in a batch line"}' \
+  '{"line": 7, "error": "cannot read the members of class zortest.reflfix.broken.NeedsGone: java.lang.NoClassDefFoundError: zortest/reflfix/broken/Gone"}' \
+  '{"class": "java.lang.Runnable", "classExists": true, "members": [{"kind": "method", "name": "run", "descriptor": "()V", "returnType": "V", "static": false, "declaringClass": "java.lang.Runnable"}]}' \
+  '{"line": 9, "error": "cannot load class zortest.reflfix.broken.Orphan: java.lang.NoClassDefFoundError: zortest/reflfix/broken/OrphanParent, caused by java.lang.ClassNotFoundException: zortest.reflfix.broken.OrphanParent"}' \
+  '{"class": "no.Such", "exists": false, "name": null}')" "" -- \
+  --json -cp "$broken" batch --file "$work/mixed"
+printf '%s\n' 'class java.lang.String' 'class no.Such' "method java.lang.String CHARAT '(I)'" >"$work/missing"
+check "batch with something not found, text" 1 "$(printf '%s\n' \
+  $'class: java.lang.String\texists: yes\tname: java.lang.String' \
+  $'class: no.Such\texists: no\tname: (none)' \
+  $'class: java.lang.String\tname: CHARAT\tclassExists: yes\texists: no\tsignature: (none)\treturnType: (none)\tstatic: (none)\tmemberName: (none)\tdeclaringClass: (none)\tuniqueName: (none)')" "" -- \
+  --exact-case batch --file "$work/missing"
+printf '%s\n' "--exact-case method java.lang.String CHARAT '(I)'" "method java.lang.String CHARAT \"(I)\"" \
+  'members java.lang.Math ABS' >"$work/perline"
+check "batch: --exact-case per line, double quotes, members as text" 1 "$(printf '%s\n' \
+  $'class: java.lang.String\tname: CHARAT\tclassExists: yes\texists: no\tsignature: (none)\treturnType: (none)\tstatic: (none)\tmemberName: (none)\tdeclaringClass: (none)\tuniqueName: (none)' \
+  $'class: java.lang.String\tname: CHARAT\tclassExists: yes\texists: yes\tsignature: (I)C\treturnType: C\tstatic: no\tmemberName: charAt\tdeclaringClass: java.lang.String\tuniqueName: charAt' \
+  $'class: java.lang.Math\tname: ABS\tclassExists: yes\tmember: method static abs (D)D java.lang.Math\tmember: method static abs (F)F java.lang.Math\tmember: method static abs (I)I java.lang.Math\tmember: method static abs (J)J java.lang.Math')" "" -- \
+  batch --file "$work/perline"
+check "batch file missing" 2 "" "^zor-reflect: cannot read $work/nowhere: No such file or directory$" -- \
+  batch --file "$work/nowhere"
 
 # ---- failures -------------------------------------------------------------------
-check "initialiser fails" 2 "" \
-  "^zor-reflect: cannot load class zortest.reflfix.Exploding: java.lang.ExceptionInInitializerError, caused by java.lang.IllegalStateException: Exploding is never initialised$" -- \
+check "initialiser that would fail is not run" 0 \
+  "$(method_text zortest.reflfix.Exploding touch yes '(I)I' I yes touch zortest.reflfix.Exploding touch)" "" -- \
   --classpath "$fixtures" method zortest.reflfix.Exploding touch
+check "missing superclass" 2 "" \
+  "^zor-reflect: cannot load class zortest.reflfix.broken.Orphan: java.lang.NoClassDefFoundError: zortest/reflfix/broken/OrphanParent(, caused by .*)?$" -- \
+  -cp "$broken" field zortest.reflfix.broken.Orphan own
+check "missing superclass, class question" 2 "" \
+  "^zor-reflect: cannot load class zortest.reflfix.broken.Orphan: java.lang.NoClassDefFoundError: zortest/reflfix/broken/OrphanParent" -- \
+  -cp "$broken" class zortest.reflfix.broken.Orphan
+check "missing parameter type" 2 "" \
+  "^zor-reflect: cannot read the members of class zortest.reflfix.broken.NeedsGone: java.lang.NoClassDefFoundError: zortest/reflfix/broken/Gone$" -- \
+  -cp "$broken" method zortest.reflfix.broken.NeedsGone use
+check "missing parameter type, ctor question" 2 "" \
+  "^zor-reflect: cannot read the members of class zortest.reflfix.broken.NeedsGone: java.lang.NoClassDefFoundError: zortest/reflfix/broken/Gone$" -- \
+  -cp "$broken" ctor zortest.reflfix.broken.NeedsGone
 check "no Java VM" 2 "" "^zor-reflect: cannot load the Java VM: .*/nowhere/libjvm.so" \
   ZOR_REFLECT_JVM=/nowhere/libjvm.so -- class java.lang.String
 check "not a Java VM" 2 "" "^zor-reflect: .* is not a Java VM library \(no JNI_CreateJavaVM\)$" \

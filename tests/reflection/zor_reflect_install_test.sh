@@ -12,8 +12,8 @@ rm -rf "$work"
 exe="$work/prefix/$bindir/zor-reflect"
 [ -x "$exe" ] || { echo "FAIL zor-reflect not installed at $exe"; exit 1; }
 # Nothing points at the build tree: no jar override, no library path.
-out=$(env -u ZOR_EBUTIL_JAR -u LD_LIBRARY_PATH "$exe" method java.lang.String charAt '(I)')
-expected=$'class: java.lang.String\nname: charAt\nexists: yes\nsignature: (I)C\nreturnType: C\nuniqueName: charAt'
+out=$(env -u ZOR_EBUTIL_JAR -u LD_LIBRARY_PATH -u CLASSPATH -u JAVA_HOME "$exe" method java.lang.String charAt '(I)')
+expected=$'class: java.lang.String\nname: charAt\nclassExists: yes\nexists: yes\nsignature: (I)C\nreturnType: C\nstatic: no\nmemberName: charAt\ndeclaringClass: java.lang.String\nuniqueName: charAt'
 if [ "$out" != "$expected" ]; then
   echo "FAIL installed zor-reflect answered:"
   echo "$out"
@@ -25,4 +25,23 @@ case $lib in
   "$work/prefix/"*) echo "ok   installed zor-reflect uses $lib" ;;
   *) echo "FAIL installed zor-reflect loads the library from '$lib'"; exit 1 ;;
 esac
+# The installed copy names only the installed jar, and looks for no other.
+jar="$work/prefix/share/zor_ebutil/zor_ebutil.jar"
+help=$(env -u ZOR_EBUTIL_JAR "$exe" --help)
+case $help in
+  *"$build/zor_ebutil.jar"*) echo "FAIL the installed zor-reflect's help names the build tree's jar"; exit 1 ;;
+  *"$jar"*) echo "ok   installed zor-reflect's help names $jar" ;;
+  *) echo "FAIL the installed zor-reflect's help does not name $jar"; exit 1 ;;
+esac
+mv "$jar" "$jar.away"
+rc=0
+err=$(env -u ZOR_EBUTIL_JAR "$exe" class java.lang.String 2>&1 >/dev/null) || rc=$?
+if [ "$rc" -ne 2 ] || [ "$err" != "zor-reflect: cannot find $jar (set ZOR_EBUTIL_JAR)" ]; then
+  echo "FAIL without its jar the installed zor-reflect said '$err' (exit status $rc)"
+  exit 1
+fi
+out=$(ZOR_EBUTIL_JAR="$jar.away" "$exe" class java.lang.String)
+[ "$out" = $'class: java.lang.String\nexists: yes\nname: java.lang.String' ] ||
+  { echo "FAIL ZOR_EBUTIL_JAR does not name the jar of the installed zor-reflect: $out"; exit 1; }
+echo "ok   installed zor-reflect without its jar fails, and takes ZOR_EBUTIL_JAR"
 rm -rf "$work"

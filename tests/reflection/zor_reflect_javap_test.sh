@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # The signatures and types zor-reflect answers for JDK classes are the
 # descriptors that javap -s of the same JDK prints.
-# usage: zor_reflect_javap_test.sh ZOR_REFLECT JAVAP
+# So are the members it lists: those a class declares are the ones javap -p
+# lists, with the same descriptors and staticness.
+# usage: zor_reflect_javap_test.sh ZOR_REFLECT JAVAP FIXTURES_JAR
 set -u
 exe=$1
 javap=$2
+fixtures=$3
+unset CLASSPATH JAVA_HOME
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -69,6 +73,51 @@ compare field java.lang.Integer MAX_VALUE -- 'public static final int MAX_VALUE;
 compare ctor java.util.ArrayList '(I)' -- 'public java.util.ArrayList(int);'
 compare ctor java.lang.String '([C)' -- 'public java.lang.String(char[]);'
 compare ctor java.lang.String '([BII)' -- 'public java.lang.String(byte[], int, int);'
+
+# "name descriptor static|instance" of each member that javap -p -s lists,
+# sorted; the static initialiser is no member.
+javap_members() {  # class
+  "$javap" -p -s -cp "$fixtures" "$1" | awk -v class="$1" '
+    /^  [^ ].*;$/ && !/^  static \{\};$/ { decl = $0; next }
+    /^    descriptor: / && decl != "" {
+      d = decl; sub(/^ +/, "", d); sub(/;$/, "", d)
+      kind = (d ~ /\(/) ? "m" : "f"
+      if (kind == "m") { head = d; sub(/\(.*/, "", head); n = split(head, w, " "); name = w[n] }
+      else { n = split(d, w, " "); name = w[n] }
+      if (name == class) name = "<init>"
+      st = (" " d " " ~ / static /) ? "static" : "instance"
+      print name, $2, st
+      decl = ""
+    }' | LC_ALL=C sort
+}
+
+# The same, from zor-reflect members, for the members the class declares itself.
+listed_members() {  # class
+  "$exe" --json -cp "$fixtures" members "$1" | awk -v class="$1" '
+    index($0, "\"declaringClass\": \"" class "\"}") {
+      match($0, /"name": "[^"]*"/); name = substr($0, RSTART + 9, RLENGTH - 10)
+      match($0, /"descriptor": "[^"]*"/); desc = substr($0, RSTART + 15, RLENGTH - 16)
+      st = index($0, "\"static\": true") ? "static" : "instance"
+      print name, desc, st
+    }' | LC_ALL=C sort
+}
+
+for class in java.lang.Object java.lang.Math java.lang.System java.lang.ClassLoader java.util.ArrayList \
+    java.lang.Thread java.lang.reflect.AccessibleObject zortest.reflfix.Dog zortest.reflfix.Animal \
+    zortest.reflfix.Named zortest.refl.Veiled zortest.refl.TwinOwn zortest.reflfix.Exploding; do
+  javap_members "$class" >"$work/javap.members"
+  listed_members "$class" >"$work/listed.members"
+  if [ ! -s "$work/javap.members" ]; then
+    echo "FAIL javap lists no members of $class"
+    failures=$((failures + 1))
+  elif ! diff "$work/javap.members" "$work/listed.members" >"$work/diff"; then
+    echo "FAIL members $class differ from javap -p -s (< javap, > zor-reflect):"
+    cat "$work/diff"
+    failures=$((failures + 1))
+  else
+    echo "ok   members $class: $(wc -l <"$work/listed.members") declared members as javap lists them"
+  fi
+done
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures comparison(s) failed"

@@ -46,6 +46,9 @@ TEST(StringsWithoutEnvironmentDeathTest, EverythingElseStopsUnderTheWrappersName
        [] { cJBJNI::ReleaseStringUTFChars(nullptr, kSomeString, kSomeText, "l"); }},
       {"ReleaseStringChars",
        [] { cJBJNI::ReleaseStringChars(nullptr, kSomeString, kSomeUnits, "l"); }},
+      // A null jstring is refused only once the environment is there.
+      {"GetStringLength", [] { cJBJNI::GetStringLength(nullptr, nullptr); }},
+      {"GetStringUTFLength", [] { cJBJNI::GetStringUTFLength(nullptr, kSomeString); }},
   };
   zortest::expectEachReportsItsNameAndDies(cases);
 }

@@ -543,4 +543,64 @@ TEST_F(StringsTest, TrackerHearsOfTheReleaseBeforeTheVmTakesTheBufferBack) {
   EXPECT_EQ(rec.names(), (Names{"ExceptionCheck", "ExceptionClear", "ExceptionCheck", "ExceptionClear"}));
 }
 
+// ---- lengths ------------------------------------------------------------------
+
+TEST_F(StringsTest, LengthsCountUtf16UnitsAndModifiedUtf8Bytes) {
+  struct Case {
+    Units text;
+    jsize units;
+    jsize utfBytes;  // U+0000 is two bytes, a surrogate three
+  } cases[] = {{u"", 0, 0},
+               {u"abc", 3, 3},
+               {u"\u00e9t\u00e9", 3, 5},
+               {Units(1, u'\0'), 1, 2},
+               {u"\U0001F600", 2, 6},
+               {Units(700, u'x'), 700, 700}};
+  for (const Case& c : cases) {
+    jstring s = env->NewString(asJchars(c.text), static_cast<jsize>(c.text.size()));
+    ASSERT_FALSE(env->ExceptionCheck());
+    RecordingEnv rec(env);
+    EXPECT_EQ(cJBJNI::GetStringLength(rec.env(), s), c.units);
+    EXPECT_EQ(cJBJNI::GetStringUTFLength(rec.env(), s), c.utfBytes);
+    EXPECT_EQ(rec.names(), (Names{"GetStringLength", "ExceptionCheck", "ExceptionClear",
+                                  "GetStringUTFLength", "ExceptionCheck", "ExceptionClear"}));
+    env->DeleteLocalRef(s);
+  }
+}
+
+TEST_F(StringsTest, LengthOfANullStringIsRefusedWithoutAVmCallAndAPendingExceptionIsThrown) {
+  struct Case {
+    const char* name;
+    jsize (*length)(JNIEnv*, jstring);
+  } cases[] = {{"GetStringLength", &cJBJNI::GetStringLength},
+               {"GetStringUTFLength", &cJBJNI::GetStringUTFLength}};
+  jstring s = rawString("abc");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      RecordingEnv rec(env);
+      try {
+        c.length(rec.env(), nullptr);
+        ADD_FAILURE() << "no exception";
+      } catch (cJBExceptJNIFailure& e) {
+        EXPECT_STREQ(e.getErrorMessage(), c.name);
+      }
+      EXPECT_TRUE(rec.calls().empty());
+    }
+    RecordingHandler handler(env);
+    cJBJNI::registerExceptionHandler(&handler);
+    RecordingEnv rec(env);
+    rec.fail(c.name, Fail::Pending);
+    try {
+      c.length(rec.env(), s);
+      ADD_FAILURE() << "no exception";
+    } catch (cJBExceptJavaException& e) {
+      EXPECT_STREQ(e.getErrorMessage(), c.name);
+    }
+    EXPECT_EQ(handler.classNames, Names{"java.lang.RuntimeException"});
+    EXPECT_FALSE(env->ExceptionCheck());
+    cJBJNI::registerExceptionHandler(nullptr);
+  }
+}
+
 }  // namespace

@@ -155,7 +155,7 @@ add_test(NAME windows_dll_exports_imports
     -DMODULE=$<TARGET_FILE:zor_ebutil> -DLIBRARY=ON -P ${ZOR_WIN_TESTS}/check_pe.cmake)
 add_test(NAME windows_zor_reflect_imports
   COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${ZOR_OBJDUMP} -DMODULE=$<TARGET_FILE:zor-reflect>
-    -DALSO_ALLOWED=zor_ebutil.dll
+    "-DALSO_ALLOWED=zor_ebutil.dll;SHELL32.dll"
     -P ${ZOR_WIN_TESTS}/check_pe.cmake)
 # The DLL's name as Java's System.loadLibrary("zor_ebutil") looks for it,
 # with its import library.

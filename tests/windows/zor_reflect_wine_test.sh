@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # zor-reflect.exe under Wine, without a Java VM: its arguments arrive as
-# UTF-16 and are read as UTF-8 in every code page, and its default VM is
+# UTF-16 and are read as UTF-8 in every code page, and the VM it loads is
 # bin\server\jvm.dll under JAVA_HOME.
 #   zor_reflect_wine_test.sh WINE ZOR_REFLECT_EXE
 set -uo pipefail
@@ -31,15 +31,21 @@ for word in 'Zürich' '表ソ' 'Ωμέγα' '𝄞'; do
   check "argument $word" 2 "unknown question '$word'" "$wine" "$exe" "$word"
 done
 
-# The VM: JAVA_HOME's bin\server\jvm.dll, or ZOR_REFLECT_JVM.
-check "no JAVA_HOME" 2 "set JAVA_HOME" env -u JAVA_HOME -u ZOR_REFLECT_JVM ZOR_EBUTIL_JAR="$exe" \
-  "$wine" "$exe" class java.lang.String
-check "JAVA_HOME" 2 'cannot load the Java VM from C:\NoJdk\bin\server\jvm.dll' \
-  env -u ZOR_REFLECT_JVM JAVA_HOME='C:\NoJdk' ZOR_EBUTIL_JAR="$exe" "$wine" "$exe" class java.lang.String
-check "JAVA_HOME with a separator" 2 'cannot load the Java VM from C:\NoJdk\bin\server\jvm.dll' \
-  env -u ZOR_REFLECT_JVM JAVA_HOME='C:\NoJdk\' ZOR_EBUTIL_JAR="$exe" "$wine" "$exe" class java.lang.String
+# The VM: ZOR_REFLECT_JVM, else bin\server\jvm.dll under JAVA_HOME (here a
+# file that is no DLL), else jvm.dll where Windows looks for DLLs.
+jdk=$(mktemp -d)
+mkdir -p "$jdk/bin/server" && echo "no DLL" >"$jdk/bin/server/jvm.dll"
+jdk_windows=$("${wine}path" -w "$jdk" 2>/dev/null | tr -d '\r')
+query=(class java.lang.String)
+check "JAVA_HOME's bin\\server\\jvm.dll" 2 "cannot load the Java VM from $jdk_windows\\bin\\server\\jvm.dll" \
+  env -u ZOR_REFLECT_JVM JAVA_HOME="$jdk_windows" ZOR_EBUTIL_JAR="$exe" "$wine" "$exe" "${query[@]}"
+check "JAVA_HOME without a VM" 2 'no C:\NoJdk\bin\server\jvm.dll' \
+  env -u ZOR_REFLECT_JVM JAVA_HOME='C:\NoJdk\' ZOR_EBUTIL_JAR="$exe" "$wine" "$exe" "${query[@]}"
+check "no JAVA_HOME" 2 "cannot load the Java VM from jvm.dll" \
+  env -u JAVA_HOME -u ZOR_REFLECT_JVM ZOR_EBUTIL_JAR="$exe" "$wine" "$exe" "${query[@]}"
 check "ZOR_REFLECT_JVM" 2 'cannot load the Java VM from C:\Other\jvm.dll' \
-  env ZOR_REFLECT_JVM='C:\Other\jvm.dll' JAVA_HOME='C:\NoJdk' ZOR_EBUTIL_JAR="$exe" \
-  "$wine" "$exe" class java.lang.String
+  env ZOR_REFLECT_JVM='C:\Other\jvm.dll' JAVA_HOME="$jdk_windows" ZOR_EBUTIL_JAR="$exe" \
+  "$wine" "$exe" "${query[@]}"
+rm -rf "$jdk"
 
 [ "$failures" -eq 0 ]

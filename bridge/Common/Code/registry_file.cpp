@@ -9,7 +9,9 @@
 // Key and value names compare without regard to ASCII case, as in the
 // registry. A line that cannot be read is skipped; values below a key line
 // that cannot be read belong to no key. Where a value is given more than
-// once, the last line wins, as when such a file is imported.
+// once, the last line wins, as when such a file is imported; a key deletion
+// ("[-HKEY_LOCAL_MACHINE\...]") removes what was set before it in that key
+// and its subkeys.
 
 #include <cstring>
 #include <string>
@@ -73,6 +75,20 @@ bool namesKey(std::string_view line, std::string_view key) {
   if (path.size() <= rootLength || path[rootLength] != '\\') return false;
   if (!equalsIgnoringCase(path.substr(0, rootLength), kRoot)) return false;
   return equalsIgnoringCase(path.substr(rootLength + 1), key);
+}
+
+// Whether the key line `line` is a deletion ("[-...]") of `key` or of a key
+// above it: importing it removes that key with all its subkeys and values.
+bool deletesKey(std::string_view line, std::string_view key) {
+  if (line.size() < 3 || line[1] != '-' || line.back() != ']') return false;
+  std::string_view path = line.substr(2, line.size() - 3);
+  const std::size_t rootLength = std::strlen(kRoot);
+  if (path.size() <= rootLength || path[rootLength] != '\\') return false;
+  if (!equalsIgnoringCase(path.substr(0, rootLength), kRoot)) return false;
+  path.remove_prefix(rootLength + 1);
+  if (path.empty() || path.size() > key.size()) return false;
+  if (!equalsIgnoringCase(key.substr(0, path.size()), path)) return false;
+  return key.size() == path.size() || key[path.size()] == '\\';
 }
 
 enum class ValueLine { Malformed, OtherName, String, Removed, NotString };
@@ -139,6 +155,9 @@ bool findRegistryFileValue(const char* text, std::size_t length, const char* key
     }
     if (line.front() == ';') continue;  // comment
     if (line.front() == '[') {
+      // A deleted key takes the values set before it with it; the lines
+      // after a deletion belong to no key.
+      if (deletesKey(line, key)) found = false;
       inKey = namesKey(line, key);
       continue;
     }

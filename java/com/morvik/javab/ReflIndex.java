@@ -1,5 +1,10 @@
 package com.morvik.javab;
 
+import java.io.BufferedInputStream;
+import java.io.DataInputStream;
+import java.io.EOFException;
+import java.io.IOException;
+import java.io.InputStream;
 import java.lang.ref.WeakReference;
 import java.lang.reflect.Constructor;
 import java.lang.reflect.Field;
@@ -97,6 +102,10 @@ final class ReflIndex {
             return new Member(f.getName(), f.getDeclaringClass(), f.getModifiers(), new Class<?>[] {f.getType()},
                     null);
         }
+
+        static Member field(String name, Class<?> owner, int modifiers, Class<?> fieldType) {
+            return new Member(name, owner, modifiers, new Class<?>[] {fieldType}, null);
+        }
     }
 
     static final Member[] NONE = new Member[0];
@@ -145,25 +154,41 @@ final class ReflIndex {
         /** The class's members (declared and inherited) in hierarchy order, for the subclasses' scans. */
         final List<Member> allMethodList;
         final List<Member> allFieldList;
+        private final List<Member> ownMethodList;
+        private final List<Member> ownFieldList;
         final MemberTable ownMethods;
         final MemberTable allMethods;
         final MemberTable ownFields;
         final MemberTable allFields;
         final Member[] constructors;
+        /** The Java error met while reading the members of the class or a supertype; null if none. */
+        final String problem;
         /** Query types resolved to classes; weak, so that the cache keeps no class alive. */
         private final ConcurrentHashMap<String, WeakReference<Class<?>>> resolved =
                 new ConcurrentHashMap<String, WeakReference<Class<?>>>();
 
         private ClassInfo(Class<?> type, List<Member> ownMethods, List<Member> allMethods,
-                List<Member> ownFields, List<Member> allFields, Member[] constructors) {
+                List<Member> ownFields, List<Member> allFields, Member[] constructors, String problem) {
             this.type = type;
+            this.problem = problem;
             this.allMethodList = allMethods;
             this.allFieldList = allFields;
+            this.ownMethodList = ownMethods;
+            this.ownFieldList = ownFields;
             this.ownMethods = table(ownMethods);
             this.allMethods = table(allMethods);
             this.ownFields = table(ownFields);
             this.allFields = table(allFields);
             this.constructors = constructors;
+        }
+
+        /** What the class itself declares; null if it cannot be read. */
+        List<Member> ownMethodList() {
+            return ownMethodList;
+        }
+
+        List<Member> ownFieldList() {
+            return ownFieldList;
         }
 
         private static MemberTable table(List<Member> members) {
@@ -172,9 +197,11 @@ final class ReflIndex {
 
         static ClassInfo scan(Class<?> type) {
             SCANS.incrementAndGet();
+            String[] problem = new String[1];
             try {
-                List<Member> ownMethods = declaredMethods(type);
-                List<Member> ownFields = declaredFields(type);
+                List<Member> ownMethods = declaredMethods(type, problem);
+                List<Member> ownFields = declaredFields(type, problem);
+                Member[] constructors = declaredConstructors(type, problem);
                 List<ClassInfo> supers = new ArrayList<ClassInfo>();
                 Class<?> superclass = type.getSuperclass();
                 if (superclass != null) {
@@ -187,14 +214,16 @@ final class ReflIndex {
                 List<Member> allFields = ownFields;
                 for (ClassInfo s : supers) {
                     allMethods = inherit(type, allMethods, s.allMethodList);
-                    allFields = inherit(type, allFields, s.allFieldList);
+                    allFields = inheritFields(type, ownFields, allFields, s.allFieldList);
+                    if (problem[0] == null) {
+                        problem[0] = s.problem;
+                    }
                 }
-                return new ClassInfo(type, ownMethods, allMethods, ownFields, allFields,
-                        declaredConstructors(type));
+                return new ClassInfo(type, ownMethods, allMethods, ownFields, allFields, constructors, problem[0]);
             } catch (RuntimeException e) {
-                return new ClassInfo(type, null, null, null, null, null);
+                return new ClassInfo(type, null, null, null, null, null, e.toString());
             } catch (LinkageError e) {
-                return new ClassInfo(type, null, null, null, null, null);
+                return new ClassInfo(type, null, null, null, null, null, e.toString());
             }
         }
 
@@ -217,7 +246,7 @@ final class ReflIndex {
     }
 
     /** Declared methods, without the compiler's bridge methods; null if they cannot be read. */
-    private static List<Member> declaredMethods(Class<?> type) {
+    private static List<Member> declaredMethods(Class<?> type, String[] problem) {
         try {
             List<Member> list = new ArrayList<Member>();
             for (Method m : type.getDeclaredMethods()) {
@@ -228,27 +257,50 @@ final class ReflIndex {
             }
             return list;
         } catch (RuntimeException e) {
-            return null;
+            return unreadable(e, problem);
         } catch (LinkageError e) {
-            return null;
+            return unreadable(e, problem);
         }
     }
 
-    private static List<Member> declaredFields(Class<?> type) {
+    /**
+     * Declared fields. The JDK's reflection filter hides some fields of its own classes from
+     * getDeclaredFields (all of ClassLoader's, Class.classLoader, System.security, ...), although
+     * they exist and JNI finds them; for classes of the boot loader the fields that reflection
+     * leaves out are taken from the class file's field table.
+     */
+    private static List<Member> declaredFields(Class<?> type, String[] problem) {
         try {
             List<Member> list = new ArrayList<Member>();
             for (Field f : type.getDeclaredFields()) {
                 list.add(Member.of(f));
             }
+            if (isJdkLoader(type.getClassLoader()) && !type.isArray() && !type.isPrimitive()) {
+                ClassFileFields.addHidden(type, list);
+            }
             return list;
         } catch (RuntimeException e) {
-            return null;
+            return unreadable(e, problem);
         } catch (LinkageError e) {
-            return null;
+            return unreadable(e, problem);
         }
     }
 
-    private static Member[] declaredConstructors(Class<?> type) {
+    /** The boot loader and the one above the system loader (the platform loader): the JDK's own. */
+    private static boolean isJdkLoader(ClassLoader loader) {
+        if (loader == null) {
+            return true;
+        }
+        try {
+            return loader == ClassLoader.getSystemClassLoader().getParent();
+        } catch (SecurityException e) {
+            return false;
+        } catch (IllegalStateException e) {
+            return false;
+        }
+    }
+
+    private static Member[] declaredConstructors(Class<?> type, String[] problem) {
         try {
             Constructor<?>[] ctors = type.getDeclaredConstructors();
             Member[] members = new Member[ctors.length];
@@ -257,10 +309,46 @@ final class ReflIndex {
             }
             return members;
         } catch (RuntimeException e) {
+            problem[0] = problem[0] == null ? e.toString() : problem[0];
             return null;
         } catch (LinkageError e) {
+            problem[0] = problem[0] == null ? e.toString() : problem[0];
             return null;
         }
+    }
+
+    private static List<Member> unreadable(Throwable e, String[] problem) {
+        if (problem[0] == null) {
+            problem[0] = e.toString();
+        }
+        return null;
+    }
+
+    /**
+     * Adds the fields of a direct supertype that the class inherits to the class's list. A field
+     * the class declares itself hides every inherited field of its name. A field that reaches the
+     * class from two supertypes is kept once, but two different fields of one name (constants of
+     * two interfaces, say) are both kept: Java calls the name ambiguous, and the queries that
+     * select one field by name give no answer for it. Null (unreadable) on either side gives null.
+     */
+    private static List<Member> inheritFields(Class<?> type, List<Member> own, List<Member> members,
+            List<Member> inherited) {
+        if (members == null || inherited == null) {
+            return null;
+        }
+        Map<String, Boolean> ownNames = new HashMap<String, Boolean>(own.size() * 2);
+        for (Member m : own) {
+            ownNames.put(m.name, Boolean.TRUE);
+        }
+        List<Member> result = new ArrayList<Member>(members.size() + inherited.size());
+        result.addAll(members);
+        for (Member m : inherited) {
+            if (!inherits(type, m) || ownNames.containsKey(m.name) || result.contains(m)) {
+                continue;
+            }
+            result.add(m);
+        }
+        return Collections.unmodifiableList(result);
     }
 
     /**
@@ -333,6 +421,134 @@ final class ReflIndex {
         return dot < 0 ? "" : name.substring(0, dot);
     }
 
+    /** The field table of a class file, for the fields that reflection does not show. */
+    static final class ClassFileFields {
+        private ClassFileFields() {}
+
+        /** Adds to the list the fields that the class file declares and the list lacks. */
+        static void addHidden(Class<?> type, List<Member> list) {
+            List<Object[]> declared = read(type);
+            if (declared == null || declared.size() <= list.size()) {
+                return;
+            }
+            Map<String, Boolean> shown = new HashMap<String, Boolean>(list.size() * 2);
+            for (Member m : list) {
+                shown.put(m.name, Boolean.TRUE);
+            }
+            for (Object[] f : declared) {
+                String name = (String) f[0];
+                if (shown.containsKey(name)) {
+                    continue;
+                }
+                Class<?> fieldType = typeOf((String) f[1], type);
+                if (fieldType != null) {
+                    list.add(Member.field(name, type, ((Integer) f[2]).intValue(), fieldType));
+                }
+            }
+        }
+
+        /** Name, descriptor and access flags of each field in the class file; null if unreadable. */
+        private static List<Object[]> read(Class<?> type) {
+            InputStream in = null;
+            try {
+                in = type.getResourceAsStream("/" + type.getName().replace('.', '/') + ".class");
+                if (in == null) {
+                    return null;
+                }
+                DataInputStream data = new DataInputStream(new BufferedInputStream(in));
+                if (data.readInt() != 0xCAFEBABE) {
+                    return null;
+                }
+                data.readUnsignedShort();
+                data.readUnsignedShort();
+                int count = data.readUnsignedShort();
+                String[] utf8 = new String[count];
+                for (int i = 1; i < count; i++) {
+                    int tag = data.readUnsignedByte();
+                    switch (tag) {
+                        case 1: utf8[i] = data.readUTF(); break;
+                        case 7: case 8: case 16: case 19: case 20: skip(data, 2); break;
+                        case 15: skip(data, 3); break;
+                        case 3: case 4: case 9: case 10: case 11: case 12: case 17: case 18: skip(data, 4); break;
+                        case 5: case 6: skip(data, 8); i++; break;
+                        default: return null;
+                    }
+                }
+                skip(data, 6); // access flags, this class, superclass
+                skip(data, 2 * data.readUnsignedShort());
+                int fields = data.readUnsignedShort();
+                List<Object[]> result = new ArrayList<Object[]>(fields);
+                for (int i = 0; i < fields; i++) {
+                    int access = data.readUnsignedShort();
+                    String name = utf8[data.readUnsignedShort()];
+                    String desc = utf8[data.readUnsignedShort()];
+                    for (int a = data.readUnsignedShort(); a > 0; a--) {
+                        skip(data, 2);
+                        skip(data, data.readInt() & 0xFFFFFFFFL);
+                    }
+                    if (name == null || desc == null) {
+                        return null;
+                    }
+                    result.add(new Object[] {name, desc, Integer.valueOf(access & FIELD_MODIFIERS)});
+                }
+                return result;
+            } catch (IOException e) {
+                return null;
+            } catch (RuntimeException e) {
+                return null;
+            } finally {
+                if (in != null) {
+                    try {
+                        in.close();
+                    } catch (IOException e) {
+                        // nothing was written
+                    }
+                }
+            }
+        }
+
+        /** The modifier bits of a field's access flags that {@link Modifier} knows. */
+        private static final int FIELD_MODIFIERS = Modifier.PUBLIC | Modifier.PRIVATE | Modifier.PROTECTED
+                | Modifier.STATIC | Modifier.FINAL | Modifier.VOLATILE | Modifier.TRANSIENT;
+
+        private static void skip(DataInputStream data, long n) throws IOException {
+            while (n > 0) {
+                long done = data.skip(n);
+                if (done <= 0) {
+                    throw new EOFException();
+                }
+                n -= done;
+            }
+        }
+
+        /** The class of a field descriptor, loaded without initialising; null if not found. */
+        private static Class<?> typeOf(String desc, Class<?> owner) {
+            if (desc.length() == 1) {
+                switch (desc.charAt(0)) {
+                    case 'Z': return boolean.class;
+                    case 'B': return byte.class;
+                    case 'C': return char.class;
+                    case 'S': return short.class;
+                    case 'I': return int.class;
+                    case 'J': return long.class;
+                    case 'F': return float.class;
+                    case 'D': return double.class;
+                    default: return null;
+                }
+            }
+            String name = desc.charAt(0) == '['
+                    ? desc.replace('/', '.')
+                    : desc.substring(1, desc.length() - 1).replace('/', '.');
+            try {
+                return Class.forName(name, false, owner.getClassLoader());
+            } catch (ClassNotFoundException e) {
+                return null;
+            } catch (LinkageError e) {
+                return null;
+            }
+        }
+    }
+
     // ---------------------------------------------------------------------------------------
     // Entry points used by the helper classes
 
@@ -364,6 +580,11 @@ final class ReflIndex {
 
     static ClassInfo info(Class<?> type) {
         return INFO.get(type);
+    }
+
+    /** The error that keeps the class's members (or a supertype's) from being read, or null. */
+    static String problem(Class<?> type) {
+        return type == null ? null : INFO.get(type).problem;
     }
 
     /** The name of the only candidate, or null for none or several (overloads too). */
@@ -618,6 +839,21 @@ final class ReflIndex {
             }
         }
         return mostSpecific(applicable);
+    }
+
+    /**
+     * The one field that q selects, as {@link #select}; a name that two different fields share
+     * (inherited from two supertypes) is ambiguous and selects none.
+     */
+    static Member selectField(Member[] candidates, Query q, int flags, ClassInfo context) {
+        for (int i = 0; i < candidates.length; i++) {
+            for (int j = i + 1; j < candidates.length; j++) {
+                if (candidates[i].name.equals(candidates[j].name)) {
+                    return null;
+                }
+            }
+        }
+        return select(candidates, q, flags, context);
     }
 
     private static Member mostSpecific(List<Member> members) {

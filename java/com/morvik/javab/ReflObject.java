@@ -198,7 +198,7 @@ public final class ReflObject {
      *     several fields match
      */
     public static String getTypeByFieldName(Class<?> type, String name, int flags) {
-        Member m = ReflIndex.select(ReflIndex.fields(type, name, flags), null, flags, null);
+        Member m = selectField(type, name, null, flags);
         return m == null ? null : m.descriptor;
     }
 
@@ -214,11 +214,10 @@ public final class ReflObject {
      *     malformed
      */
     public static String getTypeByFieldNameAndType(Class<?> type, String name, String fieldType, int flags) {
-        Query q = ReflIndex.parseType(fieldType);
-        if (q == null || type == null) {
+        if (fieldType == null) {
             return null;
         }
-        Member m = ReflIndex.select(ReflIndex.fields(type, name, flags), q, flags, ReflIndex.info(type));
+        Member m = selectField(type, name, fieldType, flags);
         return m == null ? null : m.descriptor;
     }
 
@@ -292,6 +291,135 @@ public final class ReflObject {
             c = c.getComponentType();
         }
         return c.isPrimitive() ? ReflIndex.descriptor(c) : null;
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // Additions beyond the native layer's sixteen methods: member listings with staticness and
+    // the declaring class, and the error that keeps a class's members from being read. The
+    // zor-reflect program calls them.
+
+    /**
+     * The Java error that keeps the members of the class, or of one of its supertypes, from being
+     * read (a parameter type that cannot be loaded, say), as its toString gives it:
+     * "java.lang.NoClassDefFoundError: a/Missing". The other queries answer as if such members did
+     * not exist.
+     *
+     * @param type the class
+     * @return the error's description; null if every member can be read, or for null
+     */
+    public static String getMembersError(Class<?> type) {
+        return ReflIndex.problem(type);
+    }
+
+    /**
+     * Describes members, one line each, ended by "\n", fields first, then constructors, then
+     * methods, each group sorted by name and descriptor. A line holds five fields separated by
+     * tabs: the kind ("field", "ctor" or "method"), the name as declared ("&lt;init&gt;" for a
+     * constructor), the descriptor, the modifiers as a decimal {@link Modifier} value, and the
+     * declaring class's name as {@link Class#getName()} gives it.
+     *
+     * @param type the class to look in
+     * @param name the name to match (the matching flags apply; "&lt;init&gt;" selects the
+     *     constructors); null for every member
+     * @param flags matching flags ({@code CHECK_SUPERCLASSES} and {@code METHODNAME_MATCH_EXACTCASE}
+     *     apply)
+     * @return the lines, "" for none or null class
+     */
+    public static String describeMembers(Class<?> type, String name, int flags) {
+        if (type == null) {
+            return "";
+        }
+        ReflIndex.ClassInfo info = ReflIndex.info(type);
+        boolean all = (flags & CHECK_SUPERCLASSES) != 0;
+        boolean exact = (flags & METHODNAME_MATCH_EXACTCASE) != 0;
+        java.util.List<Member> fields = new java.util.ArrayList<Member>();
+        java.util.List<Member> methods = new java.util.ArrayList<Member>();
+        java.util.List<Member> ctors = new java.util.ArrayList<Member>();
+        if (name == null) {
+            addAll(fields, all ? info.allFieldList : info.ownFieldList());
+            addAll(methods, all ? info.allMethodList : info.ownMethodList());
+            addAll(ctors, info.constructors);
+        } else {
+            addAll(fields, ReflIndex.fields(type, name, flags));
+            addAll(methods, ReflIndex.methods(type, name, flags));
+            if (exact ? name.equals("<init>") : ReflIndex.fold(name).equals("<init>")) {
+                addAll(ctors, info.constructors);
+            }
+        }
+        StringBuilder out = new StringBuilder();
+        describe(out, "field", fields);
+        describe(out, "ctor", ctors);
+        describe(out, "method", methods);
+        return out.toString();
+    }
+
+    /**
+     * Describes the one method that {@link #getSignatureByNameAndSig} selects, as one line of
+     * {@link #describeMembers} without its kind and line end: name, descriptor, modifiers,
+     * declaring class.
+     *
+     * @return the description; null if no single method is selected
+     */
+    public static String describeMethod(Class<?> type, String name, String signature, int flags) {
+        Member m = selectMethod(type, name, signature, flags);
+        return m == null ? null : row(new StringBuilder(), m).toString();
+    }
+
+    /**
+     * Describes the one field that {@link #getTypeByFieldName} (no type) or
+     * {@link #getTypeByFieldNameAndType} selects, as {@link #describeMethod} describes a method.
+     *
+     * @return the description; null if no single field is selected
+     */
+    public static String describeField(Class<?> type, String name, String fieldType, int flags) {
+        Member m = selectField(type, name, fieldType, flags);
+        return m == null ? null : row(new StringBuilder(), m).toString();
+    }
+
+    private static void addAll(java.util.List<Member> to, Iterable<Member> from) {
+        if (from != null) {
+            for (Member m : from) {
+                to.add(m);
+            }
+        }
+    }
+
+    private static void addAll(java.util.List<Member> to, Member[] from) {
+        if (from != null) {
+            addAll(to, java.util.Arrays.asList(from));
+        }
+    }
+
+    private static void describe(StringBuilder out, String kind, java.util.List<Member> members) {
+        java.util.Collections.sort(members, new java.util.Comparator<Member>() {
+            @Override
+            public int compare(Member a, Member b) {
+                int c = a.name.compareTo(b.name);
+                return c != 0 ? c : a.descriptor.compareTo(b.descriptor);
+            }
+        });
+        for (Member m : members) {
+            row(out.append(kind).append('\t'), m).append('\n');
+        }
+    }
+
+    private static StringBuilder row(StringBuilder out, Member m) {
+        return out.append(m.name).append('\t').append(m.descriptor).append('\t').append(m.modifiers)
+                .append('\t').append(m.owner.getName());
+    }
+
+    private static Member selectField(Class<?> type, String name, String fieldType, int flags) {
+        Query q = null;
+        if (fieldType != null) {
+            q = ReflIndex.parseType(fieldType);
+            if (q == null) {
+                return null;
+            }
+        }
+        if (type == null) {
+            return null;
+        }
+        return ReflIndex.selectField(ReflIndex.fields(type, name, flags), q, flags, ReflIndex.info(type));
     }
 
     private static Member selectMethod(Class<?> type, String name, String signature, int flags) {

@@ -80,6 +80,21 @@ public class Targets {
         return last;
     }
 
+    public Object instanceMixedObject(Object a, Object b, Object c, int i, long l, double d,
+                                      boolean z, char ch, short sh, byte by, float fl) {
+        return staticMixedObject(a, b, c, i, l, d, z, ch, sh, by, fl);
+    }
+
+    public static void staticMixedVoid(Object a, Object b, Object c, int i, long l, double d,
+                                       boolean z, char ch, short sh, byte by, float fl) {
+        staticMixed(a, b, c, i, l, d, z, ch, sh, by, fl);
+    }
+
+    public void instanceMixedVoid(Object a, Object b, Object c, int i, long l, double d,
+                                  boolean z, char ch, short sh, byte by, float fl) {
+        staticMixed(a, b, c, i, l, d, z, ch, sh, by, fl);
+    }
+
     @Override
     public String toString() {
         return "targets";

@@ -55,6 +55,9 @@ public final class ReflHelpersTest {
         classExistence();
         objects();
         unreadableMembers();
+        fieldsHiddenFromReflection();
+        ambiguousFields();
+        memberDescriptions();
         noInitialisation();
         cache();
         concurrentQueries();
@@ -776,6 +779,100 @@ public final class ReflHelpersTest {
             check(c[0] + " on readable MissingDepHolder", c[1], c[3]);
             check(c[0] + " on unreadable MissingDepHolder", c[2], c[4]);
         }
+    }
+
+    /**
+     * Fields that the JDK's reflection filter hides from getDeclaredFields are answered from the
+     * class file, for the class and for the subclasses that inherit them.
+     */
+    private static void fieldsHiddenFromReflection() throws Exception {
+        check("fixture: reflection shows no fields of ClassLoader", ClassLoader.class.getDeclaredFields().length, 0);
+        Object[][] cases = {
+            // class, name, flags, count, type by name
+            {ClassLoader.class, "parent", 9, 1, "Ljava/lang/ClassLoader;"},
+            {Class.class, "classLoader", 9, 1, "Ljava/lang/ClassLoader;"},
+            {java.lang.invoke.MethodHandles.Lookup.class, "lookupClass", 9, 1, "Ljava/lang/Class;"},
+            {java.lang.reflect.AccessibleObject.class, "override", 9, 1, "Z"},
+            // package-private in java.lang.reflect: Method inherits it through Executable
+            {Method.class, "override", 9, 1, "Z"},
+            {Method.class, "override", 8, 0, null},
+            // private: a class loader of one's own does not inherit it
+            {OwnLoader.class, "parent", 9, 0, null},
+            {ClassLoader.class, "noSuchField", 9, 0, null},
+        };
+        for (Object[] c : cases) {
+            String what = row(new Object[] {c[0], c[1], c[2], null});
+            check("hidden: doesClassHaveField" + what, ReflObject.doesClassHaveField(cls(c[0]), str(c[1]), num(c[2])), c[3]);
+            check("hidden: getTypeByFieldName" + what,
+                    ReflObject.getTypeByFieldName(cls(c[0]), str(c[1]), num(c[2]) | 6), c[4]);
+        }
+        check("hidden: getTypeByFieldNameAndType(ClassLoader, parent, java.lang.ClassLoader)",
+                ReflObject.getTypeByFieldNameAndType(ClassLoader.class, "parent", "java.lang.ClassLoader", 15),
+                "Ljava/lang/ClassLoader;");
+        check("hidden: getFieldNameUniqueMatch(Class, CLASSLOADER)",
+                ReflObject.getFieldNameUniqueMatch(Class.class, "CLASSLOADER", 1), "classLoader");
+    }
+
+    /** A class loader of the test's own, to inherit from ClassLoader. */
+    static final class OwnLoader extends ClassLoader {}
+
+    /**
+     * A name that two different inherited fields share is ambiguous: no type and no unique name;
+     * one field reached along two paths is not.
+     */
+    private static void ambiguousFields() {
+        Object[][] cases = {
+            // class, name, count, type by name, type for "I", unique name
+            {TwinBoth.class, "TWIN", 2, null, null, null},
+            {TwinBothChild.class, "TWIN", 2, null, null, null},
+            {TwinBoth.class, "ONLY_A", 1, "Ljava/lang/String;", null, "ONLY_A"},
+            {TwinDiamond.class, "TWIN", 1, "I", "I", "TWIN"},
+            {TwinOwn.class, "TWIN", 1, "S", null, "TWIN"},
+            {TwinA.class, "TWIN", 1, "I", "I", "TWIN"},
+        };
+        for (Object[] c : cases) {
+            String what = row(new Object[] {c[0], c[1], null});
+            check("ambiguous: doesClassHaveField" + what, ReflObject.doesClassHaveField(cls(c[0]), str(c[1]), 9), c[2]);
+            check("ambiguous: getTypeByFieldName" + what, ReflObject.getTypeByFieldName(cls(c[0]), str(c[1]), 15), c[3]);
+            check("ambiguous: getTypeByFieldNameAndType I" + what,
+                    ReflObject.getTypeByFieldNameAndType(cls(c[0]), str(c[1]), "I", 15), c[4]);
+            check("ambiguous: getFieldNameUniqueMatch" + what,
+                    ReflObject.getFieldNameUniqueMatch(cls(c[0]), str(c[1]), 1), c[5]);
+            check("ambiguous: describeField" + what,
+                    ReflObject.describeField(cls(c[0]), str(c[1]), null, 15) != null, c[3] != null);
+        }
+    }
+
+    /** The additions that list members and describe the selected one. */
+    private static void memberDescriptions() throws Exception {
+        check("describeMembers(Overloads-like String, valueOf) are all static methods",
+                ReflObject.describeMembers(String.class, "VALUEOF", 9).split("\n").length,
+                countDeclared(String.class, "valueOf"));
+        check("describeMembers(String, valueOf, exact case) none for VALUEOF",
+                ReflObject.describeMembers(String.class, "VALUEOF", 11), "");
+        check("describeMembers(Animal, <init>)",
+                ReflObject.describeMembers(zortest.reflfix.Animal.class, "<init>", 9),
+                "ctor\t<init>\t()V\t1\tzortest.reflfix.Animal\nctor\t<init>\t(I)V\t1\tzortest.reflfix.Animal\n");
+        check("describeMembers(TwinBoth, TWIN)",
+                ReflObject.describeMembers(TwinBoth.class, "twin", 9),
+                "field\tTWIN\tI\t25\tzortest.refl.TwinA\nfield\tTWIN\tJ\t25\tzortest.refl.TwinB\n");
+        check("describeMethod(String, VALUEOF, (B))", ReflObject.describeMethod(String.class, "VALUEOF", "(B)", 13),
+                "valueOf\t(I)Ljava/lang/String;\t9\tjava.lang.String");
+        check("describeMethod(String, valueOf, none)", ReflObject.describeMethod(String.class, "valueOf", null, 13), null);
+        check("describeField(Dog, kingdom)", ReflObject.describeField(zortest.reflfix.Dog.class, "KINGDOM", null, 13),
+                "kingdom\tLjava/lang/String;\t9\tzortest.reflfix.Animal");
+        check("getMembersError(String)", ReflObject.getMembersError(String.class), null);
+        check("getMembersError(unreadable MissingDepHolder)", ReflObject.getMembersError(loadWithoutDependency()),
+                "java.lang.NoClassDefFoundError: zortest/refl/MissingDep");
+        check("getMembersError(null)", ReflObject.getMembersError(null), null);
+    }
+
+    private static int countDeclared(Class<?> c, String name) {
+        int n = 0;
+        for (Method m : c.getDeclaredMethods()) {
+            n += m.getName().equals(name) && !m.isBridge() ? 1 : 0;
+        }
+        return n;
     }
 
     /** Defines MissingDepHolder in a loader that cannot load MissingDep. */

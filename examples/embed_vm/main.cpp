@@ -1,0 +1,103 @@
+// Starts a Java VM with the library's jar on its class path, then:
+//   1. calls Java through cJBJNI (Integer.parseInt and String.toUpperCase);
+//   2. lets Java throw: the ready-made handler logs the Java exception's class,
+//      message and first stack frames, and the C++ side catches it as
+//      cJBExceptJavaException;
+//   3. asks cJBReflUtil for a method's signature.
+#include <zor_ebutil/zor_ebutil.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// Prints the library's reports (here: the handler's) on standard output.
+void printLine(const char* line) { std::fputs(line, stdout); }
+
+JNIEnv* startVm(const std::string& classPath) {
+  std::string option = "-Djava.class.path=" + classPath;
+  JavaVMOption options[1];
+  options[0].optionString = &option[0];
+  options[0].extraInfo = nullptr;
+  JavaVMInitArgs args{};
+  args.version = JNI_VERSION_1_8;
+  args.nOptions = 1;
+  args.options = options;
+  JavaVM* vm = nullptr;
+  JNIEnv* env = nullptr;
+  if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args) != JNI_OK) return nullptr;
+  return env;
+}
+
+// Integer.parseInt(text) through the guarded calls.
+jint parseInt(JNIEnv* env, const char* text) {
+  jclass integer = cJBJNI::FindClass(env, "java.lang.Integer", cJBJNI::LOCAL_REF, "Integer");
+  jmethodID parse = cJBJNI::GetStaticMethodID(env, integer, "parseInt", "(Ljava/lang/String;)I");
+  jstring str = cJBJNI::NewStringUTF(env, text, cJBJNI::LOCAL_REF);
+  jint value = cJBJNI::CallStaticIntMethod(env, integer, parse, "parseInt", str);
+  cJBJNI::DeleteLocalRef(env, str, "parseInt");
+  cJBJNI::DeleteLocalRef(env, integer, "Integer");
+  return value;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  JNIEnv* env = startVm(argc > 1 ? argv[1] : ZOR_EBUTIL_JAR);
+  if (env == nullptr) {
+    std::fprintf(stderr, "embed_vm: cannot start a Java VM\n");
+    return 2;
+  }
+  cJBJNI::init(env);  // the default environment, for calls that pass none
+
+  cJBLogger logger;
+  logger.m_pfCallback = &printLine;
+  logger.m_bEnabled = true;
+  logger.m_bCallbackOutput = true;
+  logger.m_threshold = cJBLogger::SEVERE;
+  cJBLogger::setActiveLogger(&logger);
+  cJBLoggingExceptionHandler handler(env, 2);
+  cJBJNI::registerExceptionHandler(&handler);
+
+  int status = 0;
+  try {
+    // 1. Java called from C++.
+    std::printf("parseInt(\"42\") = %d\n", parseInt(env, "42"));
+    {
+      cJBLocalFrame frame(env);  // frees the local references made in this block
+      jstring word = cJBJNI::NewStringUTF(env, "shout", cJBJNI::LOCAL_REF);
+      jclass string = cJBJNI::GetObjectClass(env, word, cJBJNI::LOCAL_REF, "String");
+      jmethodID upper = cJBJNI::GetMethodID(env, string, "toUpperCase", "()Ljava/lang/String;");
+      auto loud = static_cast<jstring>(
+          cJBJNI::CallObjectMethod(env, word, upper, cJBJNI::LOCAL_REF, "toUpperCase"));
+      const char* chars = cJBJNI::GetStringUTFChars(env, loud, nullptr, "loud");
+      std::printf("\"shout\".toUpperCase() = %s (%d characters)\n", chars,
+                  static_cast<int>(cJBJNI::GetStringLength(env, loud)));
+      cJBJNI::ReleaseStringUTFChars(env, loud, chars, "loud");
+    }
+
+    // 2. A Java exception: the handler logs it, then it arrives here.
+    try {
+      parseInt(env, "x");
+    } catch (cJBExcept& e) {
+      std::printf("caught %s from %s\n", e.getExceptionType(), e.getErrorMessage());
+    }
+
+    // 3. A reflection question, answered by the library's Java helpers.
+    cJBReflUtil::Instance(env);
+    jclass list = cJBJNI::FindClass(env, "java.util.ArrayList", cJBJNI::LOCAL_REF, "ArrayList");
+    char* sig = cJBReflUtil::getMethodSignature(env, list, "add", "(Ljava/lang/Object;)");
+    std::printf("ArrayList.add(Object) is %s\n", sig != nullptr ? sig : "(not found)");
+    cJBJNI::freeMemory(sig);
+    cJBJNI::DeleteLocalRef(env, list, "ArrayList");
+    cJBReflUtil::Cleanup(env);
+  } catch (const cJBExcept& e) {
+    std::printf("failed: %s\n", e.getErrorMessage());
+    status = 1;
+  }
+
+  cJBJNI::registerExceptionHandler(nullptr);
+  cJBLogger::setActiveLogger(nullptr);
+  cJBJNI::cleanup();
+  return status;
+}

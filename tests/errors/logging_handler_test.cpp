@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "capture_logger.h"
+#include "errors/cJBLoggingExceptionHandler.h"
+#include "jni/cJBJNI.h"
+#include "jvm.h"
+
+namespace {
+
+using zortest::CaptureLogger;
+using Lines = std::vector<std::string>;
+
+class LoggingHandlerTest : public zortest::JvmTest {
+protected:
+  void SetUp() override {
+    JvmTest::SetUp();
+    failures = rawFindClass("zortest/errors/Failures");
+    ASSERT_NE(failures, nullptr);
+  }
+
+  // Calls the static void method `name` (or `parse` with "x") through the
+  // library and returns what the logger received, less the library's own
+  // exception report.
+  Lines reportOf(const char* name, const char* sig = "()V", jint depth = 12) {
+    CaptureLogger log;
+    jmethodID m = env->GetStaticMethodID(failures, name, sig);
+    EXPECT_NE(m, nullptr) << name;
+    try {
+      if (std::string(sig) == "(Ljava/lang/String;)I") {
+        jstring x = env->NewStringUTF("x");
+        cJBJNI::CallStaticIntMethod(env, failures, m, "parse", x);
+      } else if (std::string(sig) == "(I)V") {
+        cJBJNI::CallStaticVoidMethod(env, failures, m, "deep", depth);
+      } else {
+        cJBJNI::CallStaticVoidMethod(env, failures, m, name);
+      }
+      ADD_FAILURE() << "no exception from " << name;
+    } catch (cJBExceptJavaException&) {
+    }
+    EXPECT_FALSE(env->ExceptionCheck());
+    Lines out;
+    for (const std::string& line : log.lines()) {
+      if (line.rfind("EXCEPTION cJBExceptJavaException", 0) != 0) out.push_back(line);
+    }
+    return out;
+  }
+
+  static bool isFrame(const std::string& line) { return line.rfind("\tat ", 0) == 0; }
+
+  jclass failures = nullptr;
+};
+
+TEST_F(LoggingHandlerTest, ReportsClassAndMessageAsJavaPrintsThemThenTheFirstFrames) {
+  cJBLoggingExceptionHandler handler(env, 3);
+  cJBJNI::registerExceptionHandler(&handler);
+  const Lines lines = reportOf("parse", "(Ljava/lang/String;)I");
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "java.lang.NumberFormatException: For input string: \"x\"\n");
+  // "\tat java.base/java.lang.NumberFormatException.forInputString(...)", as
+  // Java prints a frame.
+  EXPECT_EQ(lines[1].rfind("\tat ", 0), 0u) << lines[1];
+  EXPECT_NE(lines[1].find("java.lang.NumberFormatException.forInputString("), std::string::npos)
+      << lines[1];
+  EXPECT_TRUE(isFrame(lines[2]) && isFrame(lines[3])) << lines[2] << lines[3];
+  // Integer.parseInt, then Failures.parse further down: the rest is counted.
+  EXPECT_EQ(lines[4].rfind("\t... ", 0), 0u) << lines[4];
+  EXPECT_EQ(lines[4].substr(lines[4].size() - 6), " more\n");
+  EXPECT_EQ(lines.size(), 5u);
+}
+
+TEST_F(LoggingHandlerTest, ShowsAsManyFramesAsAskedAndCountsTheRest) {
+  struct Case {
+    int maxFrames;
+    size_t frames;
+  } cases[] = {{0, 0}, {1, 1}, {5, 5}, {-3, 0}};
+  for (const Case& c : cases) {
+    cJBLoggingExceptionHandler handler(env, c.maxFrames);
+    cJBJNI::registerExceptionHandler(&handler);
+    const Lines lines = reportOf("deep", "(I)V");
+    ASSERT_GE(lines.size(), 2u) << c.maxFrames;
+    EXPECT_EQ(lines[0], "java.lang.IllegalArgumentException: bottom\n");
+    size_t frames = 0;
+    for (const std::string& line : lines) frames += isFrame(line) ? 1 : 0;
+    EXPECT_EQ(frames, c.frames) << c.maxFrames;
+    for (size_t i = 1; i <= c.frames; ++i) {
+      EXPECT_EQ(lines[i].rfind("\tat zortest.errors.Failures.deep(Failures.java:", 0), 0u)
+          << lines[i];
+    }
+    // Twelve frames of deep() at least; the ones not shown are counted.
+    const std::string& last = lines.back();
+    ASSERT_EQ(last.rfind("\t... ", 0), 0u) << last;
+    EXPECT_GE(std::stoi(last.substr(5)), static_cast<int>(12 - c.frames));
+  }
+}
+
+TEST_F(LoggingHandlerTest, ACauseIsNamedAndAMissingMessageLeavesTheClassAlone) {
+  cJBLoggingExceptionHandler handler(env, 0);
+  cJBJNI::registerExceptionHandler(&handler);
+  Lines lines = reportOf("withCause");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "java.lang.RuntimeException: outer\n");
+  EXPECT_EQ(lines[2], "Caused by: java.lang.IllegalStateException: inner\n");
+  lines = reportOf("withoutMessage");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "java.lang.UnsupportedOperationException\n");
+}
+
+TEST_F(LoggingHandlerTest, AMessageThatThrowsLeavesTheClassAndNoPendingException) {
+  cJBLoggingExceptionHandler handler(env, 0);
+  cJBJNI::registerExceptionHandler(&handler);
+  const Lines lines = reportOf("badMessage");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "zortest.errors.Failures$BadMessage\n");
+}
+
+TEST_F(LoggingHandlerTest, WithoutAnEnvironmentItUsesTheDefaultOneElseSaysItHasNone) {
+  cJBLoggingExceptionHandler handler;  // no environment of its own
+  cJBJNI::registerExceptionHandler(&handler);
+  cJBJNI::init(env);
+  Lines lines = reportOf("withoutMessage");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "java.lang.UnsupportedOperationException\n");
+  cJBJNI::cleanup();
+  lines = reportOf("withoutMessage");
+  EXPECT_EQ(lines, Lines{"Java exception (no JNI environment to describe it)\n"});
+}
+
+TEST_F(LoggingHandlerTest, HandlerFreesTheLocalReferencesItMakes) {
+  // Each report runs in a small frame with room for the throwable, which the
+  // exception check leaves to the caller's frame when a handler is
+  // registered. A handler that left its own references (two for each of the
+  // 40 stack frames it shows, the class, the strings) in the caller's frame
+  // would overflow it, and -Xcheck:jni complains past the frame's capacity
+  // and its margin of 32.
+  cJBLoggingExceptionHandler handler(env, 40);
+  cJBJNI::registerExceptionHandler(&handler);
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_EQ(env->PushLocalFrame(2), 0);
+    EXPECT_GE(reportOf("deep", "(I)V", 40).size(), 41u);
+    env->PopLocalFrame(nullptr);
+  }
+}
+
+// ---- const access to an exception's message -------------------------------------
+
+TEST(ExceptionMessageTest, ConstExceptionsGiveTheirMessage) {
+  static_assert(std::is_same_v<decltype(std::declval<const cJBExcept&>().getErrorMessage()),
+                               const char*>);
+  const cJBExceptJNIFailure failure("FindClass");
+  const cJBExcept& asRoot = failure;
+  EXPECT_STREQ(asRoot.getErrorMessage(), "FindClass");
+  EXPECT_EQ(asRoot.getErrorMessage(), const_cast<cJBExcept&>(asRoot).getErrorMessage());
+  const cJBExcept empty;
+  EXPECT_EQ(empty.getErrorMessage(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,4 @@
+package zortest.refl;
+
+/** The other path from {@link TwinDiamond} to TwinA. */
+public interface TwinRight extends TwinA {}
