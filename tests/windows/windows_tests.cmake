@@ -32,7 +32,7 @@ set(ZOR_LOCALE_932 ja_JP.UTF-8)
 foreach(cp ${ZOR_CODE_PAGES})
   set(prefix ${ZOR_WIN_RUN}/wine-${cp})
   set(ZOR_WINE_ENV_${cp}
-    "WINEPREFIX=${prefix}" "WINEDEBUG=-all" "WINEDLLOVERRIDES=mscoree,mshtml="
+    "WINEPREFIX=${prefix}" "WINEDEBUG=-all" "WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe="
     "LOCPATH=${ZOR_LOCALE_DIR}" "LC_ALL=${ZOR_LOCALE_${cp}}" "LANG=${ZOR_LOCALE_${cp}}")
   add_test(NAME windows_wine_start_${cp}
     COMMAND bash ${ZOR_WINE_SCRIPT} start ${prefix} ${ZOR_LOCALE_DIR} ${ZOR_LOCALE_${cp}} ${cp})

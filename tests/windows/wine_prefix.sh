@@ -17,7 +17,7 @@ case "$action" in
     [ -d "$prefix" ] && WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
     rm -rf "$prefix"
     export WINEPREFIX="$prefix" LOCPATH="$locale_dir" LC_ALL="$locale" LANG="$locale"
-    export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
     wine wineboot.exe --init >/dev/null 2>&1 || true
     wineserver -w
     # reg.exe prints the ANSI code page's name for the locale Wine took up.
