@@ -247,6 +247,19 @@ struct SmallFailure {
   int code;
 };
 
+// The raw sequence of a pending Java exception with the small throw made one
+// frame further down, as a wrapper's throw is: what that frame alone costs.
+ZOR_BENCH_NOINLINE void rawThrowOneFrameDown(int code) {
+  benchmark::DoNotOptimize(g_env->CallStaticIntMethodA(g_target, g_fail, nullptr));
+  if (g_env->ExceptionCheck()) {
+    jthrowable t = g_env->ExceptionOccurred();
+    g_env->ExceptionClear();
+    g_env->ExceptionClear();
+    g_env->DeleteLocalRef(t);
+    throw SmallFailure{code};
+  }
+}
+
 // ---- rows ------------------------------------------------------------------------------
 
 // A variant runs `n` calls; the references it keeps for the caller's release
@@ -495,6 +508,22 @@ void defineRows() {
              }
            }),
        ZOR_LOOP(try { cJBJNI::CallStaticIntMethodA(g_env, g_target, g_fail, "bench", nullptr); } catch (const cJBExceptJavaException& e) { benchmark::DoNotOptimize(&e); })});
+  add({"  the same, C++ throw one frame down (no target)", 0, true, -1, 16, Held::None,
+       nullptr,
+       ZOR_LOOP(
+           benchmark::DoNotOptimize(g_env->CallStaticIntMethodA(g_target, g_fail, nullptr));
+           if (g_env->ExceptionCheck()) {
+             jthrowable t = g_env->ExceptionOccurred();
+             g_env->ExceptionClear();
+             g_env->ExceptionClear();
+             g_env->DeleteLocalRef(t);
+             try {
+               throw SmallFailure{i};
+             } catch (const SmallFailure& f) {
+               benchmark::DoNotOptimize(f.code);
+             }
+           }),
+       ZOR_LOOP(try { rawThrowOneFrameDown(i); } catch (const SmallFailure& f) { benchmark::DoNotOptimize(f.code); })});
   // Reflection: the warm query against the same helper call in raw JNI; the
   // answer's copy is its one allocation. First touch binds the helper again.
   add({"getMethodSignature (warm)", 1.10, false, 1, 8, Held::None,
@@ -605,7 +634,11 @@ public:
       char ratio[32], target[32], allocations[32];
       if (row.overNs) {
         std::snprintf(ratio, sizeof ratio, "+%.0f ns", m["over_ns"]);
-        std::snprintf(target, sizeof target, "<= +%.0f ns", row.target);
+        if (hasTarget) {
+          std::snprintf(target, sizeof target, "<= +%.0f ns", row.target);
+        } else {
+          std::snprintf(target, sizeof target, "-");
+        }
       } else {
         std::snprintf(ratio, sizeof ratio, "%.3f", m["ratio"]);
         if (hasTarget) {

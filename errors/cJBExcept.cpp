@@ -10,14 +10,24 @@ namespace {
 
 const char* orNull(const char* text) { return text != nullptr ? text : "<null>"; }
 
+// A bridge-memory copy of the first `length` bytes of `text` with a
+// terminator, or null after a failed allocation.
+char* copyMessage(const char* text, size_t length) {
+  char* copy = cJBJNI::allocateMemory(static_cast<int>(length + 1));
+  if (copy == nullptr) return nullptr;
+  memcpy(copy, text, length);
+  copy[length] = '\0';
+  return copy;
+}
+
 // A bridge-memory copy of `text`, or null for a null text or a failed allocation.
 char* copyMessage(const char* text) {
   if (text == nullptr) return nullptr;
-  size_t size = strlen(text) + 1;
-  char* copy = cJBJNI::allocateMemory(static_cast<int>(size));
-  if (copy != nullptr) memcpy(copy, text, size);
-  return copy;
+  return copyMessage(text, strlen(text));
 }
+
+// The longest message, in bytes without the terminator; a longer one is cut.
+constexpr size_t kMessageLimit = 1023;
 
 }  // namespace
 
@@ -70,8 +80,13 @@ void cJBExcept::init(const char* fmt, va_list args) {
     cJBJNI::freeMemory(m_errorMessage);
     m_errorMessage = nullptr;
   }
-  if (fmt != nullptr) {
-    char text[1024];
+  if (fmt != nullptr && strchr(fmt, '%') == nullptr) {
+    // Nothing to format (a wrapper's name, as most messages are): the message
+    // is the text itself, cut where formatting would cut it.
+    size_t length = strlen(fmt);
+    m_errorMessage = copyMessage(fmt, length < kMessageLimit ? length : kMessageLimit);
+  } else if (fmt != nullptr) {
+    char text[kMessageLimit + 1];
     int length = vsnprintf(text, sizeof text, fmt, args);  // a longer message is cut
     if (length < 0) text[0] = '\0';
     m_errorMessage = copyMessage(text);

@@ -76,14 +76,22 @@ jobject newObject(JNIEnv* env, jclass clazz, jmethodID ctor, int kind, const cha
 
 }  // namespace
 
+namespace {
+// Copies the `length` bytes of `name` to `out` with every '.' turned into '/',
+// and terminates the copy: one pass.
+void copySlashed(const char* name, size_t length, char* out) {
+  for (size_t i = 0; i < length; ++i) out[i] = name[i] == '.' ? '/' : name[i];
+  out[length] = '\0';
+}
+}  // namespace
+
 void cJBJNI::createFullyQualifiedClassname(const char* name, char** buffer) {
   char* out = *buffer;
-  out[0] = '\0';
-  if (name == nullptr) return;  // nothing to append: the buffer holds an empty name
-  std::strcat(out, name);
-  for (char* p = out; *p != '\0'; ++p) {
-    if (*p == '.') *p = '/';
+  if (name == nullptr) {
+    out[0] = '\0';  // nothing to copy: the buffer holds an empty name
+    return;
   }
+  copySlashed(name, std::strlen(name), out);
 }
 
 jclass cJBJNI::FindClass(JNIEnv* env, const char* name, int kind, const char* label) {
@@ -95,8 +103,7 @@ jclass cJBJNI::FindClass(JNIEnv* env, const char* name, int kind, const char* la
   if (length >= static_cast<size_t>(INT_MAX)) throwJNIFailure("FindClass");
   TemporaryName vmName(allocateMemory(static_cast<int>(length + 1)));
   if (vmName.get() == nullptr) throwJNIFailure("FindClass");
-  char* buffer = vmName.get();
-  createFullyQualifiedClassname(name, &buffer);
+  copySlashed(name, length, vmName.get());
 
   jclass clazz = functions(env).FindClass(env, vmName.get());
   try {

@@ -9,6 +9,7 @@
 #  include <windows.h>
 #endif
 
+using zor_ebutil_detail::Frame;
 using zor_ebutil_detail::resolveEnv;
 
 // Definitions for clients that take the constants' addresses.
@@ -113,38 +114,44 @@ void cJBJNI::postJNICall() {}
 
 void cJBJNI::checkForException(JNIEnv* env, const char* expectedClassName, const char* label) {
   if (!m_bCheckExceptions) return;
-  env = resolveEnv(env, "checkForException");
-  const JNINativeInterface_& jni = *env->functions;
+  Frame::check(resolveEnv(env, "checkForException"), expectedClassName, label);
+}
 
-  int status = EXCEPTION_OK;
+Frame::Outcome Frame::settlePending(JNIEnv* env, const char* expectedClassName, bool checkFailed) {
+  const JNINativeInterface_& jni = *env->functions;
+  int status = cJBJNI::EXCEPTION_INVALID;
   jthrowable throwable = nullptr;
   jclass expected = nullptr;
-  try {
-    if (jni.ExceptionCheck(env)) {
-      status = EXCEPTION_INVALID;
+  auto nativeExceptionCaught = [&status] {
+    reportError("ERR    -%s: caught a C++ exception\n", "checkForException");
+    status = cJBJNI::EXCEPTION_PROCESSING_ERROR;
+  };
+  if (checkFailed) {
+    nativeExceptionCaught();  // ExceptionCheck itself threw
+  } else {
+    try {
       throwable = jni.ExceptionOccurred(env);
       if (throwable != nullptr) {
         jni.ExceptionClear(env);
         if (expectedClassName != nullptr) {
           expected = jni.FindClass(env, expectedClassName);
           if (jni.ExceptionCheck(env)) {
-            status = EXCEPTION_PROCESSING_ERROR;
+            status = cJBJNI::EXCEPTION_PROCESSING_ERROR;
           } else if (expected == nullptr) {
             reportError("    ERR: %s: Can't find class '%s'\n", "checkForException",
                         expectedClassName);
-            status = EXCEPTION_PROCESSING_ERROR;
+            status = cJBJNI::EXCEPTION_PROCESSING_ERROR;
           } else if (jni.IsInstanceOf(env, throwable, expected)) {
-            status = EXCEPTION_OK;
+            status = cJBJNI::EXCEPTION_OK;
           } else {
-            status = EXCEPTION_INVALID;
-            if (jni.ExceptionCheck(env)) status = EXCEPTION_PROCESSING_ERROR;
+            status = cJBJNI::EXCEPTION_INVALID;
+            if (jni.ExceptionCheck(env)) status = cJBJNI::EXCEPTION_PROCESSING_ERROR;
           }
         }
       }
+    } catch (...) {
+      nativeExceptionCaught();
     }
-  } catch (...) {
-    reportError("ERR    -%s: caught a C++ exception\n", "checkForException");
-    status = EXCEPTION_PROCESSING_ERROR;
   }
   jni.ExceptionClear(env);
 
@@ -153,21 +160,20 @@ void cJBJNI::checkForException(JNIEnv* env, const char* expectedClassName, const
   // methods, say) must not pile them up. A throwable that a handler saw lives
   // on until the caller's frame ends, so the handler may keep using it.
   if (expected != nullptr) jni.DeleteLocalRef(env, expected);
-  cJBExceptionHandler* handler = status == EXCEPTION_OK ? nullptr : m_exceptionHandler;
+  cJBExceptionHandler* handler =
+      status == cJBJNI::EXCEPTION_OK ? nullptr : cJBJNI::m_exceptionHandler;
   if (throwable != nullptr && handler == nullptr) jni.DeleteLocalRef(env, throwable);
 
-  if (status == EXCEPTION_OK) return;
-  if (throwable != nullptr) {
-    if (handler != nullptr) handler->handleException(throwable);
-    throw cJBExceptJavaException(label);
-  }
-  throw cJBExceptJNIFailure(label);
+  if (status == cJBJNI::EXCEPTION_OK) return Outcome::Accepted;
+  if (throwable == nullptr) return Outcome::JNIFailure;
+  if (handler != nullptr) handler->handleException(throwable);
+  return Outcome::JavaException;
 }
 
 int cJBJNI::GetVersion(JNIEnv* env) {
   env = resolveEnv(env, "GetVersion");
   int version = env->functions->GetVersion(env);
-  checkForException(env, nullptr, "GetVersion");
+  Frame::check(env, "GetVersion");
   return version;
 }
 

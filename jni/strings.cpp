@@ -1,5 +1,10 @@
 #include <cstddef>
-#include <cstdio>
+#include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#  include <emmintrin.h>
+#  define ZOR_EBUTIL_SSE2 1
+#endif
 
 #include "jni/detail/frame.h"
 
@@ -16,63 +21,145 @@ namespace {
 // bytes, terminator included; longer labels are cut.
 constexpr std::size_t kLabelSize = 512;
 
-// Appends bytes to a label until it is full; the label stays terminated.
+// Appends bytes to a label until it is full; the label is terminated by
+// finish(). Every piece is copied in bulk.
 class LabelWriter {
 public:
-  explicit LabelWriter(char (&buffer)[kLabelSize]) : buffer_(buffer) { buffer_[0] = '\0'; }
+  explicit LabelWriter(char (&buffer)[kLabelSize]) : out_(buffer), end_(buffer + kLabelSize - 1) {}
 
-  bool full() const { return length_ == kLabelSize - 1; }
+  std::size_t room() const { return static_cast<std::size_t>(end_ - out_); }
+
+  void put(const char* bytes, std::size_t count) {
+    if (count > room()) count = room();
+    std::memcpy(out_, bytes, count);
+    out_ += count;
+  }
+
+  // The wrapper's name and " (": always room for them at the start.
+  template <std::size_t N>
+  void start(const char (&name)[N]) {
+    static_assert(N + 2 < kLabelSize, "a wrapper's name fits");
+    std::memcpy(out_, name, N - 1);
+    std::memcpy(out_ + N - 1, " (", 2);
+    out_ += N + 1;
+  }
+
+  // A terminated text; no byte past the room left is read. A short text goes
+  // byte by byte, the rest of a longer one in bulk.
+  void put(const char* text) {
+    const std::size_t shortLimit = room() < 16 ? room() : 16;
+    for (std::size_t i = 0; i < shortLimit; ++i) {
+      if (text[i] == '\0') {
+        out_ += i;
+        return;
+      }
+      out_[i] = text[i];
+    }
+    out_ += shortLimit;
+    text += shortLimit;
+    const void* terminator = std::memchr(text, '\0', room());
+    put(text, terminator != nullptr ? static_cast<std::size_t>(static_cast<const char*>(terminator) - text)
+                                    : room());
+  }
+
+  // UTF-16 units rendered as modified UTF-8, each on its own: U+0000 as C0 80,
+  // a surrogate (paired or lone) as its own three bytes. Runs of ASCII go
+  // across as whole blocks.
+  void putUtf16(const jchar* units, std::size_t count) {
+    std::size_t i = 0;
+    while (i < count && room() != 0) {
+      i += putAsciiRun(units + i, count - i);
+      if (i == count || room() == 0) break;
+      const unsigned unit = units[i++];
+      char bytes[3];
+      std::size_t size;
+      if (unit != 0 && unit < 0x80) {
+        bytes[0] = static_cast<char>(unit);
+        size = 1;
+      } else if (unit < 0x800) {
+        bytes[0] = static_cast<char>(0xC0 | (unit >> 6));
+        bytes[1] = static_cast<char>(0x80 | (unit & 0x3F));
+        size = 2;
+      } else {
+        bytes[0] = static_cast<char>(0xE0 | (unit >> 12));
+        bytes[1] = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+        bytes[2] = static_cast<char>(0x80 | (unit & 0x3F));
+        size = 3;
+      }
+      put(bytes, size);
+    }
+  }
 
   void put(char c) {
-    if (full()) return;
-    buffer_[length_++] = c;
-    buffer_[length_] = '\0';
+    if (room() != 0) *out_++ = c;
   }
 
-  void put(const char* text) {
-    while (*text != '\0' && !full()) put(*text++);
-  }
+  void finish() { *out_ = '\0'; }
 
 private:
-  char (&buffer_)[kLabelSize];
-  std::size_t length_ = 0;
+  // Copies the leading units that are ASCII other than U+0000, as far as the
+  // room allows, and says how many it copied.
+  std::size_t putAsciiRun(const jchar* units, std::size_t count) {
+    const std::size_t limit = count < room() ? count : room();
+    std::size_t i = 0;
+#if defined(ZOR_EBUTIL_SSE2)
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i max = _mm_set1_epi16(0x7F);
+    for (; limit - i >= 16; i += 16) {
+      const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+      const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i + 8));
+      // ASCII other than U+0000: unit - 1 in 0..0x7E, as a signed 16-bit
+      // compare sees it (a unit of 0 or above 0x8000 wraps to a negative or
+      // large value that fails one of the tests).
+      const __m128i lowBias = _mm_sub_epi16(low, one);
+      const __m128i highBias = _mm_sub_epi16(high, one);
+      const __m128i bad = _mm_or_si128(
+          _mm_or_si128(_mm_cmplt_epi16(lowBias, _mm_setzero_si128()), _mm_cmpgt_epi16(lowBias, _mm_sub_epi16(max, one))),
+          _mm_or_si128(_mm_cmplt_epi16(highBias, _mm_setzero_si128()), _mm_cmpgt_epi16(highBias, _mm_sub_epi16(max, one))));
+      if (_mm_movemask_epi8(bad) != 0) break;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out_ + i), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < limit; ++i) {
+      const unsigned unit = units[i];
+      if (unit == 0 || unit >= 0x80) break;
+      out_[i] = static_cast<char>(unit);
+    }
+    out_ += i;
+    return i;
+  }
+
+  char* out_;
+  char* const end_;
 };
 
 // The label of a GetStringUTFChars buffer: the name and the modified UTF-8
 // text as the VM handed it out.
-void formLabel(char (&label)[kLabelSize], JNIEnv*, jstring, const char* name,
+template <std::size_t N>
+void formLabel(char (&label)[kLabelSize], JNIEnv*, jstring, const char (&name)[N],
                const char* chars) {
-  std::snprintf(label, kLabelSize, "%s (%s)", name, chars);
+  LabelWriter out(label);
+  out.start(name);
+  out.put(chars);
+  out.put(')');
+  out.finish();
 }
 
 // The label of a GetStringChars buffer. The VM's UTF-16 carries no
 // terminator, so the length comes from the VM's GetStringLength (one extra
 // call, made only once a buffer was handed out and the exception check found
 // nothing pending; for a valid string it raises nothing) and no unit past it is
-// read. Each UTF-16 unit is rendered as modified UTF-8, on its own: U+0000 as
-// C0 80, a surrogate (paired or lone) as its own three bytes. So the text in
-// the label is byte for byte what GetStringUTFChars gives for the same string,
-// and the label is cut to 511 bytes as that one is.
-void formLabel(char (&label)[kLabelSize], JNIEnv* env, jstring str, const char* name,
+// read. The text in the label is byte for byte what GetStringUTFChars gives
+// for the same string, and the label is cut to 511 bytes as that one is.
+template <std::size_t N>
+void formLabel(char (&label)[kLabelSize], JNIEnv* env, jstring str, const char (&name)[N],
                const jchar* chars) {
   const jsize length = functions(env).GetStringLength(env, str);
   LabelWriter out(label);
-  out.put(name);
-  out.put(" (");
-  for (jsize i = 0; i < length && !out.full(); ++i) {
-    const unsigned unit = chars[i];
-    if (unit != 0 && unit < 0x80) {
-      out.put(static_cast<char>(unit));
-    } else if (unit < 0x800) {
-      out.put(static_cast<char>(0xC0 | (unit >> 6)));
-      out.put(static_cast<char>(0x80 | (unit & 0x3F)));
-    } else {
-      out.put(static_cast<char>(0xE0 | (unit >> 12)));
-      out.put(static_cast<char>(0x80 | ((unit >> 6) & 0x3F)));
-      out.put(static_cast<char>(0x80 | (unit & 0x3F)));
-    }
-  }
+  out.start(name);
+  if (length > 0) out.putUtf16(chars, static_cast<std::size_t>(length));
   out.put(')');
+  out.finish();
 }
 
 // The label under which a buffer is given back: its own text for modified
@@ -82,8 +169,9 @@ const char* releaseLabel(const jchar*, const char* name) { return name; }
 
 // GetStringChars and GetStringUTFChars: the environment before the null test,
 // the is-copy flag passed through, the buffer noted under its label.
-template <class Char, const Char*(JNICALL* JNINativeInterface_::*Get)(JNIEnv*, jstring, jboolean*)>
-const Char* getChars(JNIEnv* env, jstring str, jboolean* isCopy, const char* name) {
+template <class Char, const Char*(JNICALL* JNINativeInterface_::*Get)(JNIEnv*, jstring, jboolean*),
+          std::size_t N>
+const Char* getChars(JNIEnv* env, jstring str, jboolean* isCopy, const char (&name)[N]) {
   env = resolveEnv(env, name);
   if (str == nullptr) return nullptr;
   const Char* chars = (functions(env).*Get)(env, str, isCopy);

@@ -30,6 +30,12 @@ public:
   static int RETURNTYPE_CHECK;
   static int RETURNTYPE_NOCHECK;
 
+  // Threading: Instance and Cleanup change process-wide state without a
+  // lock. The caller serialises them: no two at once, and neither while a
+  // query runs on another thread. Instance binds on the first call; each call
+  // with a non-null `env` keeps it as the helper's environment, which is
+  // valid only on the thread that made that call. Later calls return the same
+  // helper.
   static cJBReflUtil* Instance(JNIEnv* env);
   static void Cleanup(JNIEnv* env);
 
@@ -37,6 +43,12 @@ public:
   cJBReflUtil& operator=(const cJBReflUtil& other);
   virtual ~cJBReflUtil();
 
+  // The queries. Once the helper is bound they may run on several threads at
+  // once, each passing its own thread's environment (attached to the VM). A
+  // null `env` means the helper's environment (see Instance), which is valid
+  // only on the thread that gave it: a null `env` on any other thread is
+  // outside the contract (the VM may crash). Class and object arguments are
+  // references valid on the calling thread.
   static char* getMethodSignature(JNIEnv* env, jobject clazz, const char* szMethodName,
                                   const char* signature);
   static int doesClassHaveMethod(JNIEnv* env, jobject clazz, const char* methodName,

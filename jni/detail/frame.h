@@ -26,12 +26,50 @@ inline const JNINativeInterface_& functions(JNIEnv* env) { return *env->function
 
 // Gives the wrapper families access to the private steps of the frame.
 struct Frame {
-  static void check(JNIEnv* env, const char* name) {
-    cJBJNI::checkForException(env, nullptr, name);
-  }
+  // The exception check after a JNI call, on an environment already resolved.
+  // Its common course (nothing pending: ExceptionCheck, ExceptionClear) runs
+  // inline in the wrapper; a pending exception is settled out of line, and
+  // what the check throws is thrown here, in the wrapper's own frame, so the
+  // unwinder has one frame less to walk on its way to the caller.
+  static void check(JNIEnv* env, const char* name) { check(env, nullptr, name); }
   static void check(JNIEnv* env, const char* expectedClassName, const char* name) {
+    if (!cJBJNI::m_bCheckExceptions) return;
+    const JNINativeInterface_& jni = *env->functions;
+    jboolean pending = JNI_FALSE;
+    bool checkFailed = false;
+    try {
+      pending = jni.ExceptionCheck(env);
+    } catch (...) {
+      checkFailed = true;
+    }
+    if (pending == JNI_FALSE && !checkFailed) {
+      jni.ExceptionClear(env);
+      return;
+    }
+    switch (settlePending(env, expectedClassName, checkFailed)) {
+      case Outcome::Accepted:
+        return;
+      case Outcome::JavaException:
+        throw cJBExceptJavaException(name);
+      case Outcome::JNIFailure:
+        throw cJBExceptJNIFailure(name);
+    }
+  }
+
+  // The class's own check, as reached from outside the library (the tests).
+  static void checkForException(JNIEnv* env, const char* expectedClassName, const char* name) {
     cJBJNI::checkForException(env, expectedClassName, name);
   }
+  static void checkForException(JNIEnv* env, const char* name) {
+    cJBJNI::checkForException(env, nullptr, name);
+  }
+
+  enum class Outcome { Accepted, JavaException, JNIFailure };
+  // The rest of the check once ExceptionCheck said an exception is pending
+  // (or threw, with `checkFailed`): everything up to and including the
+  // handler, leaving only the throw to the caller.
+  static Outcome settlePending(JNIEnv* env, const char* expectedClassName, bool checkFailed);
+
   // The new local reference `ref` in the kind the caller asked for.
   static jobject convert(JNIEnv* env, jobject ref, int kind, const char* label, const char* name) {
     jobject out = nullptr;

@@ -85,6 +85,27 @@ TEST(Exceptions, LongMessageIsCutInsideTheBuffer) {
   EXPECT_EQ(std::string(e.getErrorMessage()), std::string(1023, 'x'));
 }
 
+// A format with nothing to format is its own message, cut alike; one with a
+// conversion is still formatted.
+TEST(Exceptions, FormatWithoutConversionsIsTheMessageCutAlike) {
+  const struct {
+    std::string format;
+    std::string message;
+  } cases[] = {
+      {"FindClass", "FindClass"},
+      {"", ""},
+      {std::string(1023, 'y'), std::string(1023, 'y')},
+      {std::string(1024, 'y'), std::string(1023, 'y')},
+      {std::string(5000, 'y'), std::string(1023, 'y')},
+      {"100%% sure", "100% sure"},
+  };
+  for (const auto& c : cases) {
+    cJBExceptJavaException e(c.format.c_str());
+    ASSERT_NE(e.getErrorMessage(), nullptr);
+    EXPECT_EQ(std::string(e.getErrorMessage()), c.message) << c.format.size();
+  }
+}
+
 TEST(Exceptions, NullFormatGivesANullMessage) {
   CaptureLogger log;
   cJBExceptJNIFailure e(nullptr);

@@ -359,6 +359,48 @@ TEST_F(StringsTest, ModifiedUtf8FromTheVmComesBackByteForByte) {
   }
 }
 
+// The UTF-16 label is rendered in blocks; wherever a unit that is not plain
+// ASCII falls (first, last, either side of a block's edge), and wherever the
+// cut at 511 bytes falls (inside a multi-byte unit too), the text is what the
+// VM's own GetStringUTFChars gives for the same string.
+TEST_F(StringsTest, Utf16LabelMatchesTheVmsModifiedUtf8WhereverOddUnitsFall) {
+  std::vector<Units> strings;
+  for (size_t length : {1u, 15u, 16u, 17u, 31u, 32u, 33u, 100u}) {
+    for (char16_t odd : {u'\0', u'\u00E9', u'\u20AC', u'\xD83D', u'\x7F', u'\x80'}) {
+      for (size_t at : {size_t{0}, length / 2, length - 1, size_t{15}, size_t{16}}) {
+        if (at >= length) continue;
+        Units text(length, u'a');
+        for (size_t i = 0; i < length; ++i) text[i] = static_cast<char16_t>(u'a' + i % 26);
+        text[at] = odd;
+        strings.push_back(text);
+      }
+    }
+  }
+  // Long texts whose label is cut: inside a two- and a three-byte unit, and
+  // right after one. "GetStringChars (" is 16 bytes, so 495 bytes of text fit.
+  for (size_t ascii : {494u, 493u, 495u, 600u}) {
+    for (char16_t odd : {u'\u00E9', u'\u20AC'}) {
+      Units text(ascii, u'x');
+      text += Units(20, odd);
+      strings.push_back(text);
+    }
+  }
+  for (const Units& text : strings) {
+    jstring s = env->NewString(reinterpret_cast<const jchar*>(text.data()), static_cast<jsize>(text.size()));
+    ASSERT_NE(s, nullptr);
+    const char* vmUtf = env->GetStringUTFChars(s, nullptr);
+    ASSERT_NE(vmUtf, nullptr);
+    const std::string expected = ("GetStringChars (" + std::string(vmUtf) + ")").substr(0, 511);
+    env->ReleaseStringUTFChars(s, vmUtf);
+    trackerNotes().clear();
+    const jchar* chars = cJBJNI::GetStringChars(env, s, nullptr, "l");
+    ASSERT_EQ(stringNotes().size(), 1u);
+    EXPECT_EQ(stringNotes()[0].label, expected) << "length " << text.size();
+    cJBJNI::ReleaseStringChars(env, s, chars, "l");
+    env->DeleteLocalRef(s);
+  }
+}
+
 TEST_F(StringsTest, LongTextComesBackWholeWhileItsLabelIsCutTo511) {
   struct Case {
     const char* field;
