@@ -1217,7 +1217,11 @@ private:
 int runBatch(Session& session, std::istream& in, const Options& options, Output& out) {
   int status = 0;
   std::string line;
-  for (long number = 1; std::getline(in, line); ++number) {
+  for (long number = 1;; ++number) {
+    // The answers so far go out before zor-reflect waits for more input, so
+    // that a program that asks one question at a time gets its answer.
+    if (in.rdbuf()->in_avail() <= 0) out.flush();
+    if (!std::getline(in, line)) break;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::string message;
     try {

@@ -57,8 +57,14 @@ cut -f2 "$work/tagged" >"$work/questions"
 count=$(wc -l <"$work/questions")
 [ "$count" -ge 3000 ] || fail "only $count questions"
 
-"$exe" --json -cp "$fixtures" batch --file "$work/questions" >"$work/answers"
+# Under -Xcheck:jni, so that any misuse of JNI over thousands of questions
+# (a local reference kept, a call with an exception pending) is told.
+JAVA_TOOL_OPTIONS=-Xcheck:jni "$exe" --json -cp "$fixtures" batch --file "$work/questions" >"$work/answers" 2>"$work/err"
 status=$?
+if grep -v '^Picked up JAVA_TOOL_OPTIONS: -Xcheck:jni$' "$work/err" >"$work/complaints"; then
+  fail "the VM complained under -Xcheck:jni:"
+  head -5 "$work/complaints"
+fi
 [ "$status" -eq 2 ] || fail "batch exit status $status, expected 2 (one bad line)"
 [ "$(wc -l <"$work/answers")" -eq "$count" ] || fail "$(wc -l <"$work/answers") answers to $count questions"
 

@@ -324,6 +324,23 @@ check "batch: --exact-case per line, double quotes, members as text" 1 "$(printf
   $'class: java.lang.String\tname: CHARAT\tclassExists: yes\texists: yes\tsignature: (I)C\treturnType: C\tstatic: no\tmemberName: charAt\tdeclaringClass: java.lang.String\tuniqueName: charAt' \
   $'class: java.lang.Math\tname: ABS\tclassExists: yes\tmember: method static abs (D)D java.lang.Math\tmember: method static abs (F)F java.lang.Math\tmember: method static abs (I)I java.lang.Math\tmember: method static abs (J)J java.lang.Math')" "" -- \
   batch --file "$work/perline"
+# A program that asks one question at a time gets each answer before it asks the next.
+coproc asker { timeout "$limit" "$exe" batch 2>/dev/null; }
+answers=()
+for question in 'class java.lang.String' 'class java.util.ArrayList'; do
+  printf '%s\n' "$question" >&"${asker[1]}"
+  IFS= read -r -t "$limit" answer <&"${asker[0]}" || answer="(no answer before the input ended)"
+  answers+=("$answer")
+done
+exec {asker[1]}>&-
+wait "$asker_PID"
+expected_answers=$'class: java.lang.String\texists: yes\tname: java.lang.String|class: java.util.ArrayList\texists: yes\tname: java.util.ArrayList'
+if [ "${answers[0]}|${answers[1]}" = "$expected_answers" ]; then
+  echo "ok   batch answers each question before the next is asked"
+else
+  echo "FAIL batch answers as the questions come: ${answers[*]}"
+  failures=$((failures + 1))
+fi
 check "batch file missing" 2 "" "^zor-reflect: cannot read $work/nowhere: No such file or directory$" -- \
   batch --file "$work/nowhere"
 

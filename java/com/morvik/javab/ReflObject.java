@@ -409,23 +409,18 @@ public final class ReflObject {
     }
 
     private static Member selectField(Class<?> type, String name, String fieldType, int flags) {
-        Query q = null;
-        if (fieldType != null) {
-            q = ReflIndex.parseType(fieldType);
-            if (q == null) {
-                return null;
-            }
-        }
-        if (type == null) {
-            return null;
-        }
-        return ReflIndex.selectField(ReflIndex.fields(type, name, flags), q, flags, ReflIndex.info(type));
+        return selectMember(false, type, name, fieldType, flags);
     }
 
     private static Member selectMethod(Class<?> type, String name, String signature, int flags) {
+        return selectMember(true, type, name, signature, flags);
+    }
+
+    /** The one method (or field) that the name and the signature (or type), if any, select. */
+    private static Member selectMember(boolean method, Class<?> type, String name, String detail, int flags) {
         Query q = null;
-        if (signature != null) {
-            q = ReflIndex.parseSignature(signature);
+        if (detail != null) {
+            q = method ? ReflIndex.parseSignature(detail) : ReflIndex.parseType(detail);
             if (q == null) {
                 return null;
             }
@@ -433,6 +428,8 @@ public final class ReflObject {
         if (type == null) {
             return null;
         }
-        return ReflIndex.select(ReflIndex.methods(type, name, flags), q, flags, ReflIndex.info(type));
+        ReflIndex.ClassInfo info = ReflIndex.info(type);
+        return method ? ReflIndex.select(ReflIndex.methods(type, name, flags), q, flags, info)
+                : ReflIndex.selectField(ReflIndex.fields(type, name, flags), q, flags, info);
     }
 }
