@@ -777,9 +777,12 @@ public:
       jvalue args[1];
       args[0].l = entry.type;
       std::string problem;
-      if (callText(describeError_, args, &problem)) {
-        entry.failure = "cannot read the members of class " + plainText(name) + ": " + plainText(problem);
+      try {
+        if (callText(describeError_, args, &problem)) problem = plainText(problem);
+      } catch (cJBExcept& e) {
+        problem = explain(e);
       }
+      if (!problem.empty()) entry.failure = "cannot read the members of class " + plainText(name) + ": " + problem;
     }
     return classes_.emplace(name, entry).first->second;
   }
