@@ -133,9 +133,28 @@ struct UsageError {
 // ---- platform: arguments, the program's own path, the Java VM library -----------
 // (kept apart so that each platform's version stays small)
 
-// The command-line arguments after the program name, as UTF-8 text.
+// The command-line arguments after the program name, as UTF-8 text. Windows
+// keeps them as UTF-16, whatever the ANSI code page can spell.
 std::vector<std::string> argumentsAsUtf8(int argc, char** argv) {
+#if defined(_WIN32)
+  (void)argc;
+  (void)argv;
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr) throw UsageError{"cannot read the command line"};
+  std::vector<std::string> args;
+  for (int i = 1; i < count; ++i) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+    std::string arg(n > 0 ? static_cast<size_t>(n) : 1, '\0');
+    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, &arg[0], n, nullptr, nullptr);
+    arg.resize(std::strlen(arg.c_str()));
+    args.push_back(arg);
+  }
+  LocalFree(wide);
+  return args;
+#else
   return std::vector<std::string>(argv + 1, argv + argc);
+#endif
 }
 
 std::string environment(const char* name) {
@@ -176,7 +195,8 @@ CreateJavaVM openJvmLibrary(const std::string& path) {
 #if defined(_WIN32)
   HMODULE library = LoadLibraryA(path.c_str());
   if (library == nullptr) throw Failure{"cannot load the Java VM from " + path};
-  auto create = reinterpret_cast<CreateJavaVM>(GetProcAddress(library, "JNI_CreateJavaVM"));
+  auto create = reinterpret_cast<CreateJavaVM>(
+      reinterpret_cast<void (*)()>(GetProcAddress(library, "JNI_CreateJavaVM")));
   if (create == nullptr) {
     FreeLibrary(library);
     throw Failure{notAJvm};
@@ -1248,7 +1268,11 @@ std::string helpText(const char* argv0) {
          "  CLASSPATH        the class path when no class path option is given\n"
          "  JAVA_HOME        the JDK or JRE whose Java VM to load, instead of\n"
          "                   " ZOR_REFLECT_JVM_LIBRARY "\n"
+#if defined(_WIN32)
+         "                   (found on PATH)\n"
+#else
          "                   (the JDK found when zor-reflect was built)\n"
+#endif
          "  ZOR_REFLECT_JVM  the Java VM library to load, before all of these\n";
 }
 

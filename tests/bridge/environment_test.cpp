@@ -11,6 +11,7 @@
 #include "bridge/Common/Code/EBUtils.h"
 #include "bridge/Common/Code/detail/locator.h"
 #include "fake_platform.h"
+#include "process_env.h"
 
 namespace {
 
@@ -120,15 +121,15 @@ TEST(ScanDecimal, StopsAtTheFirstNonDigitAndSaturates) {
 class ProcessEnvironment : public ::testing::Test {
 protected:
   void TearDown() override {
-    unsetenv("ZOR_TEST_ENV_A");
-    unsetenv("ZOR_TEST_ENV_B");
-    unsetenv("ZOR_BRIDGE_DEBUG");
+    zortest::unsetEnv("ZOR_TEST_ENV_A");
+    zortest::unsetEnv("ZOR_TEST_ENV_B");
+    zortest::unsetEnv("ZOR_BRIDGE_DEBUG");
   }
 };
 
 TEST_F(ProcessEnvironment, GetEnvReadsTheProcessEnvironment) {
-  setenv("ZOR_TEST_ENV_A", "alpha", 1);
-  setenv("ZOR_TEST_ENV_B", "beta", 1);
+  zortest::setEnv("ZOR_TEST_ENV_A", "alpha");
+  zortest::setEnv("ZOR_TEST_ENV_B", "beta");
   char* a = ZOR_EBUTIL_GetEnv("ZOR_TEST_ENV_A");
   ASSERT_NE(a, nullptr);
   EXPECT_STREQ(a, "alpha");
@@ -140,23 +141,23 @@ TEST_F(ProcessEnvironment, GetEnvReadsTheProcessEnvironment) {
 }
 
 TEST_F(ProcessEnvironment, GetEnvTakes2047CharactersAndRefuses2048) {
-  setenv("ZOR_TEST_ENV_A", std::string(2047, 'x').c_str(), 1);
+  zortest::setEnv("ZOR_TEST_ENV_A", std::string(2047, 'x').c_str());
   char* value = ZOR_EBUTIL_GetEnv("ZOR_TEST_ENV_A");
   ASSERT_NE(value, nullptr);
   EXPECT_EQ(std::string(value), std::string(2047, 'x'));
-  setenv("ZOR_TEST_ENV_A", std::string(2048, 'x').c_str(), 1);
+  zortest::setEnv("ZOR_TEST_ENV_A", std::string(2048, 'x').c_str());
   EXPECT_EQ(ZOR_EBUTIL_GetEnv("ZOR_TEST_ENV_A"), nullptr);
 }
 
 TEST_F(ProcessEnvironment, UnsetAndEmptyVariablesGiveTheEmptyString) {
-  setenv("ZOR_TEST_ENV_A", "alpha", 1);
+  zortest::setEnv("ZOR_TEST_ENV_A", "alpha");
   ASSERT_STREQ(ZOR_EBUTIL_GetEnv("ZOR_TEST_ENV_A"), "alpha");
   char* value = ZOR_EBUTIL_GetEnv("ZOR_TEST_ENV_UNSET");
   ASSERT_NE(value, nullptr);
   EXPECT_STREQ(value, "");
-  setenv("ZOR_TEST_ENV_A", "alpha", 1);
+  zortest::setEnv("ZOR_TEST_ENV_A", "alpha");
   ZOR_EBUTIL_GetEnv("ZOR_TEST_ENV_A");
-  setenv("ZOR_TEST_ENV_B", "", 1);
+  zortest::setEnv("ZOR_TEST_ENV_B", "");
   EXPECT_STREQ(ZOR_EBUTIL_GetEnv("ZOR_TEST_ENV_B"), "");
 }
 
@@ -167,14 +168,14 @@ TEST_F(ProcessEnvironment, BridgeDebugReadsZorBridgeDebug) {
   } cases[] = {{"3", 3}, {" 12abc", 12}, {"-1", -1}, {"abc", 0}, {"4294967296", INT_MAX},
                {"-4294967296", INT_MIN}};
   for (const auto& c : cases) {
-    setenv("ZOR_BRIDGE_DEBUG", c.value, 1);
+    zortest::setEnv("ZOR_BRIDGE_DEBUG", c.value);
     EXPECT_EQ(ZOR_EBUTIL_GetEnvBridgeDebug(), c.expected) << c.value;
   }
-  setenv("ZOR_TEST_ENV_A", "9", 1);
+  zortest::setEnv("ZOR_TEST_ENV_A", "9");
   ZOR_EBUTIL_GetEnv("ZOR_TEST_ENV_A");
-  unsetenv("ZOR_BRIDGE_DEBUG");
+  zortest::unsetEnv("ZOR_BRIDGE_DEBUG");
   EXPECT_EQ(ZOR_EBUTIL_GetEnvBridgeDebug(), 0);
-  setenv("ZOR_BRIDGE_DEBUG", ("7" + std::string(2047, ' ')).c_str(), 1);
+  zortest::setEnv("ZOR_BRIDGE_DEBUG", ("7" + std::string(2047, ' ')).c_str());
   EXPECT_EQ(ZOR_EBUTIL_GetEnvBridgeDebug(), 0);
 }
 

@@ -75,6 +75,10 @@ public:
     return static_cast<int>(exePath.size());
   }
 
+  bool endsInSeparator(const char* dir) const override {
+    return zor_ebutil_detail::lastByteIsSeparator(dir);
+  }
+
   void cutAtLastSeparator(char* path) const override {
     char* last = std::strrchr(path, sep);
     if (last != nullptr) *last = '\0';

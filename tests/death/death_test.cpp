@@ -26,7 +26,7 @@ TEST(MissingEnvironmentDeathTest, AfterCleanup) {
 }
 
 TEST(MissingEnvironmentDeathTest, WithoutALoggerOnlyTheAssertion) {
-  EXPECT_DEATH(cJBJNI::GetVersion(nullptr), "^[^\n]*cJBJNI:238: Assertion `env' failed");
+  EXPECT_DEATH(cJBJNI::GetVersion(nullptr), "^" + zortest::assertionLine("env", "cJBJNI", 238));
 }
 
 }  // namespace

@@ -23,11 +23,30 @@ inline void logReportsToStderr() {
   cJBLogger::setActiveLogger(&logger);
 }
 
+// The line of the platform's assertion facility for a failed `expression`
+// at `source`:`line`, as a regular expression of the kind GoogleTest takes
+// on the platform (POSIX on Linux, its own simple syntax on Windows).
+inline std::string assertionLine(const std::string& expression, const std::string& source,
+                                 int line) {
+#if defined(_WIN32)
+  return "Assertion failed: " + expression + ", file " + source + ", line " + std::to_string(line);
+#else
+  return "[^\n]*" + source + ":" + std::to_string(line) + ": Assertion `" + expression + "' failed";
+#endif
+}
+
+// How "%p" shows the null pointer, as a regular expression.
+#if defined(_WIN32)
+inline const char* const kNullPointerText = "0000000000000000";
+#else
+inline const char* const kNullPointerText = "\\(nil\\)";
+#endif
+
 // What a death test expects on standard error when a wrapper finds no
 // environment: the report under `name` as the first line, then the failed
 // assertion on `env` on the next.
 inline std::string missingEnvironmentOutput(const std::string& name) {
-  return "^" + name + " Error: env=\\(nil\\)\n[^\n]*cJBJNI:238: Assertion `env' failed";
+  return "^" + name + " Error: env=" + kNullPointerText + "\n" + assertionLine("env", "cJBJNI", 238);
 }
 
 // A wrapper called without an environment, under the name it must report.

@@ -25,15 +25,10 @@ constexpr int kWorkBufferSize = kPathBufferSize + 1;
 // The longest probe path formed here; no platform accepts a longer one.
 constexpr int kProbeBufferSize = 4096;
 
-bool endsInSeparator(const char* dir) {
-  std::size_t n = std::strlen(dir);
-  return n > 0 && (dir[n - 1] == '\\' || dir[n - 1] == '/');
-}
-
 // `dir` holds at most kPathBufferSize - 1 characters in a kWorkBufferSize
 // buffer, so the separator always fits.
 void appendSeparatorIfMissing(const Platform& platform, char* dir) {
-  if (endsInSeparator(dir)) return;
+  if (platform.endsInSeparator(dir)) return;
   std::size_t n = std::strlen(dir);
   dir[n] = platform.separator();
   dir[n + 1] = '\0';

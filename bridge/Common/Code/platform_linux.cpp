@@ -177,6 +177,8 @@ public:
     return static_cast<int>(n);
   }
 
+  bool endsInSeparator(const char* dir) const override { return lastByteIsSeparator(dir); }
+
   void cutAtLastSeparator(char* path) const override {
     char* last = std::strrchr(path, '/');
     if (last != nullptr) *last = '\0';

@@ -64,6 +64,17 @@ public:
     return static_cast<int>(n);
   }
 
+  bool endsInSeparator(const char* dir) const override {
+    // The last separator character, found with the multi-byte routines: in a
+    // double-byte code page (932) the trail byte of a character such as
+    // 0x95 0x5C is no backslash.
+    const auto* text = reinterpret_cast<const unsigned char*>(dir);
+    const std::size_t n = std::strlen(dir);
+    if (n == 0) return false;
+    const unsigned char* lastChar = text + n - 1;
+    return _mbsrchr(text, '\\') == lastChar || _mbsrchr(text, '/') == lastChar;
+  }
+
   void cutAtLastSeparator(char* path) const override {
     // Multi-byte aware, so that a trail byte 0x5C is not taken for a backslash.
     unsigned char* last = _mbsrchr(reinterpret_cast<unsigned char*>(path), '\\');

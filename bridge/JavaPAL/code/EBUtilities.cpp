@@ -39,6 +39,7 @@ public:
   int executablePath(char* buffer, int size) const override {
     return base_.executablePath(buffer, size);
   }
+  bool endsInSeparator(const char* dir) const override { return base_.endsInSeparator(dir); }
   void cutAtLastSeparator(char* path) const override { base_.cutAtLastSeparator(path); }
   bool fileExists(const char* path) const override { return base_.fileExists(path); }
   void copyBounded(char* dest, const char* source, int size) const override {

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace zor_ebutil_detail {
@@ -39,6 +40,11 @@ public:
   // The full path of the running executable, zero-terminated in `buffer` of
   // `size` bytes; its length, or 0 when it cannot be had whole.
   virtual int executablePath(char* buffer, int size) const = 0;
+
+  // Whether the last character of `dir` is "\\" or "/". Where a character
+  // may span more than one byte (Windows' double-byte code pages), its trail
+  // byte can be 0x5C without being a backslash.
+  virtual bool endsInSeparator(const char* dir) const = 0;
 
   // Ends `path` at its last native separator, removing the separator; a path
   // without one stays whole.
@@ -75,6 +81,13 @@ public:
   // narrow text (on Linux, not strict UTF-8) or does not fit. No terminator.
   virtual int utf16FromNarrow(const char* text, std::uint16_t* out, int capacity) const = 0;
 };
+
+// endsInSeparator for text whose every byte is a character or part of a
+// UTF-8 sequence, where a byte below 0x80 is always a character of its own.
+inline bool lastByteIsSeparator(const char* dir) {
+  const std::size_t n = std::strlen(dir);
+  return n > 0 && (dir[n - 1] == '\\' || dir[n - 1] == '/');
+}
 
 // The implementation for the operating system the library runs on.
 const Platform& nativePlatform();
