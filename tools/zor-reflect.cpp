@@ -283,6 +283,13 @@ std::vector<unsigned long> decodeModifiedUtf8(const std::string& text) {
     } else if ((b & 0xF0) == 0xE0 && end - p > 2 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
       units.push_back(((b & 0x0FUL) << 12) | ((p[1] & 0x3FUL) << 6) | (p[2] & 0x3F));
       p += 3;
+    } else if ((b & 0xF8) == 0xF0 && end - p > 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80 &&
+               (p[3] & 0xC0) == 0x80) {
+      // Plain UTF-8 beyond the BMP: not from the VM, but from zor-reflect's own messages.
+      unsigned long cp = ((b & 0x07UL) << 18) | ((p[1] & 0x3FUL) << 12) | ((p[2] & 0x3FUL) << 6) | (p[3] & 0x3F);
+      units.push_back(0xD800 + ((cp - 0x10000) >> 10));
+      units.push_back(0xDC00 + ((cp - 0x10000) & 0x3FF));
+      p += 4;
     } else {
       units.push_back(0xFFFD);
       ++p;
@@ -805,9 +812,12 @@ public:
       jvalue args[1];
       args[0].l = entry.type;
       std::string problem;
-      if (callText(describeError_, args, &problem)) {
-        entry.failure = "cannot read the members of class " + plainText(name) + ": " + plainText(problem);
+      try {
+        if (callText(describeError_, args, &problem)) problem = plainText(problem);
+      } catch (cJBExcept& e) {
+        problem = explain(e);
       }
+      if (!problem.empty()) entry.failure = "cannot read the members of class " + plainText(name) + ": " + problem;
     }
     return classes_.emplace(name, entry).first->second;
   }
@@ -1116,17 +1126,15 @@ void askInit(Session& session, Answer& answer, const Question& q, jclass type) {
   const char* signature = q.args.size() > 2 ? q.args[2].c_str() : nullptr;
   std::vector<MemberRow> ctors = session.members(type, "<init>", cJBReflUtil::METHODNAME_MATCH_EXACTCASE);
   answer.exists("exists", !ctors.empty());
-  char* found = cJBReflUtil::getCtorSignature(env, q.args[0].c_str(), signature);
-  bool present = found != nullptr;
-  answer.owned("signature", found);
-  answer.text("returnType", present, "V");
+  answer.owned("signature", cJBReflUtil::getCtorSignature(env, q.args[0].c_str(), signature));
+  const Item selected = answer.items.back();  // a copy: the vector grows below
+  answer.text("returnType", selected.present, "V");
   MemberRow row;
   for (const MemberRow& ctor : ctors) {
-    if (present && ctor.descriptor == answer.items[answer.items.size() - 2].value) row = ctor;
+    if (selected.present && ctor.descriptor == selected.value) row = ctor;
   }
-  describeSelection(answer, present, row);
-  answer.text("uniqueName", ctors.size() == 1, "<init>");
-  answer.items.back().kind = Item::Extra;
+  describeSelection(answer, selected.present, row);
+  answer.items.push_back({Item::Extra, "uniqueName", ctors.size() == 1, "<init>"});
 }
 
 Answer ask(Session& session, const Question& q) {
