@@ -515,6 +515,12 @@ void defineRows() {
              ZOR_LOOP(cJBJNI::freeMemory(cJBJNI::allocateMemory(17)))};
   nameBuffer.costOnly = true;
   add(nameBuffer);
+  Row exceptionObject{"  cost: cJBExceptJavaException made and destroyed", 0, false, -1, B, Held::None,
+                      nullptr,
+                      ZOR_LOOP(cJBExceptJavaException e("CallStaticIntMethodA"); benchmark::DoNotOptimize(&e)),
+                      ZOR_LOOP(cJBExceptJavaException e("CallStaticIntMethodA"); benchmark::DoNotOptimize(&e))};
+  exceptionObject.costOnly = true;
+  add(exceptionObject);
   // FindClass: the wrapper's name buffer is its one allocation.
   add({"FindClass (dotted name)", 1.25, false, 1, B, Held::None,
        ZOR_LOOP(benchmark::DoNotOptimize(g_env->FindClass("java/lang/String"))),
