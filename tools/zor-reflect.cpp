@@ -283,6 +283,13 @@ std::vector<unsigned long> decodeModifiedUtf8(const std::string& text) {
     } else if ((b & 0xF0) == 0xE0 && end - p > 2 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
       units.push_back(((b & 0x0FUL) << 12) | ((p[1] & 0x3FUL) << 6) | (p[2] & 0x3F));
       p += 3;
+    } else if ((b & 0xF8) == 0xF0 && end - p > 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80 &&
+               (p[3] & 0xC0) == 0x80) {
+      // Plain UTF-8 beyond the BMP: not from the VM, but from zor-reflect's own messages.
+      unsigned long cp = ((b & 0x07UL) << 18) | ((p[1] & 0x3FUL) << 12) | ((p[2] & 0x3FUL) << 6) | (p[3] & 0x3F);
+      units.push_back(0xD800 + ((cp - 0x10000) >> 10));
+      units.push_back(0xDC00 + ((cp - 0x10000) & 0x3FF));
+      p += 4;
     } else {
       units.push_back(0xFFFD);
       ++p;
@@ -735,18 +742,33 @@ struct ClassEntry {
   std::string failure;    // why it cannot be loaded or its members cannot be read
 };
 
+// The VM's options for a run, beside the class path; none changes an answer.
+// No run writes the VM's performance-data file (hsperfdata), which only
+// monitoring tools read. A single question lives some tens of milliseconds,
+// too short for the optimising compiler to pay back: the quick one alone
+// compiles. A batch may run long and keeps both. They are HotSpot's options;
+// another VM (ZOR_REFLECT_JVM) ignores them.
+std::vector<std::string> vmRunOptions(bool batch) {
+  std::vector<std::string> options{"-XX:-UsePerfData"};
+  if (!batch) options.push_back("-XX:TieredStopAtLevel=1");
+  return options;
+}
+
 class Session {
 public:
-  Session(const std::string& helperJar, const std::string& userClassPath) {
+  Session(const std::string& helperJar, const std::string& userClassPath, bool batch = false) {
     CreateJavaVM create = openJvmLibrary(findJvmLibrary());
     std::string classPath = "-Djava.class.path=" + helperJar;
     if (!userClassPath.empty()) classPath += kPathSeparator + userClassPath;
-    JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr}};
+    std::vector<std::string> runOptions = vmRunOptions(batch);
+    std::vector<JavaVMOption> options{{const_cast<char*>(classPath.c_str()), nullptr}};
+    for (std::string& option : runOptions) options.push_back({&option[0], nullptr});
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_8;
-    args.nOptions = 1;
-    args.options = options;
-    args.ignoreUnrecognized = JNI_FALSE;
+    args.nOptions = static_cast<jint>(options.size());
+    args.options = options.data();
+    // Only the -XX run options can be unknown to a VM: the class path is standard.
+    args.ignoreUnrecognized = JNI_TRUE;
     jint status = create(&vm_, reinterpret_cast<void**>(&env_), &args);
     if (status != JNI_OK) throw Failure{"cannot start the Java VM (JNI error " + std::to_string(status) + ")"};
     cJBJNI::init(env_);
@@ -790,9 +812,12 @@ public:
       jvalue args[1];
       args[0].l = entry.type;
       std::string problem;
-      if (callText(describeError_, args, &problem)) {
-        entry.failure = "cannot read the members of class " + plainText(name) + ": " + plainText(problem);
+      try {
+        if (callText(describeError_, args, &problem)) problem = plainText(problem);
+      } catch (cJBExcept& e) {
+        problem = explain(e);
       }
+      if (!problem.empty()) entry.failure = "cannot read the members of class " + plainText(name) + ": " + problem;
     }
     return classes_.emplace(name, entry).first->second;
   }
@@ -1101,17 +1126,15 @@ void askInit(Session& session, Answer& answer, const Question& q, jclass type) {
   const char* signature = q.args.size() > 2 ? q.args[2].c_str() : nullptr;
   std::vector<MemberRow> ctors = session.members(type, "<init>", cJBReflUtil::METHODNAME_MATCH_EXACTCASE);
   answer.exists("exists", !ctors.empty());
-  char* found = cJBReflUtil::getCtorSignature(env, q.args[0].c_str(), signature);
-  bool present = found != nullptr;
-  answer.owned("signature", found);
-  answer.text("returnType", present, "V");
+  answer.owned("signature", cJBReflUtil::getCtorSignature(env, q.args[0].c_str(), signature));
+  const Item selected = answer.items.back();  // a copy: the vector grows below
+  answer.text("returnType", selected.present, "V");
   MemberRow row;
   for (const MemberRow& ctor : ctors) {
-    if (present && ctor.descriptor == answer.items[answer.items.size() - 2].value) row = ctor;
+    if (selected.present && ctor.descriptor == selected.value) row = ctor;
   }
-  describeSelection(answer, present, row);
-  answer.text("uniqueName", ctors.size() == 1, "<init>");
-  answer.items.back().kind = Item::Extra;
+  describeSelection(answer, selected.present, row);
+  answer.items.push_back({Item::Extra, "uniqueName", ctors.size() == 1, "<init>"});
 }
 
 Answer ask(Session& session, const Question& q) {
@@ -1297,7 +1320,7 @@ int run(int argc, char** argv) {
       if (!file) throw Failure{"cannot read " + options.file + ": " + std::strerror(errno)};
     }
     std::string classPath = options.classPathGiven ? options.classPath : environment("CLASSPATH");
-    Session session(findHelperJar(argv[0]), classPath);
+    Session session(findHelperJar(argv[0]), classPath, batch);
     int status;
     if (batch) {
       status = runBatch(session, options.fileGiven ? static_cast<std::istream&>(file) : std::cin, options, out);

@@ -341,6 +341,9 @@ else
   echo "FAIL batch answers as the questions come: ${answers[*]}"
   failures=$((failures + 1))
 fi
+printf '%s\n' $'class \xf0\x9d\x90\x80.Bad[' >"$work/beyond"
+check "batch error about a name beyond the BMP" 2 $'{"line": 1, "error": "\'\xf0\x9d\x90\x80.Bad[\' is not a class name"}' "" -- \
+  --json batch --file "$work/beyond"
 check "batch file missing" 2 "" "^zor-reflect: cannot read $work/nowhere: No such file or directory$" -- \
   batch --file "$work/nowhere"
 
