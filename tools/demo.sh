@@ -38,4 +38,6 @@ run method java.lang.String VALUEOF '(B)'
 run field java.lang.String CASE_INSENSITIVE_ORDER
 run --json method java.lang.String regionMatches '(ZILjava/lang/String;II)'
 run --json field java.lang.Integer MAX_VALUE I
+run members java.lang.Math abs
+run field java.lang.ClassLoader parent
 run class java.util.NoSuchList
