@@ -3,8 +3,9 @@
 // Every row measures one path three ways, in rotating blocks within one
 // benchmark run: the raw JNI call alone, its c3 twin (the raw call followed by
 // ExceptionCheck and ExceptionClear, the floor of a checked call) and the
-// wrapper. Each run of a row is one Google Benchmark repetition; the table
-// shows the medians of five. The wrapper's native heap allocations are
+// wrapper. Each run of a row is one Google Benchmark repetition, whose time
+// per call is the median over its blocks; the table shows the medians of five
+// repetitions. The wrapper's native heap allocations are
 // counted per call (a counting operator new here, and counting memory
 // callbacks for the last row) and a row fails if the path allocates where
 // none is specified.
@@ -14,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <jni.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdarg>
@@ -88,6 +90,7 @@ jintArray g_ints16 = nullptr, g_ints1024 = nullptr, g_ints4096 = nullptr;
 jclass g_reflObject = nullptr;  // com/morvik/javab/ReflObject, for the raw query
 jmethodID g_getSignature = nullptr;
 std::string g_pinning = "not pinned";
+bool g_throughput = true;  // run zor_reflect_bench for the batch row
 
 jobject global(jobject local) {
   jobject ref = g_env->NewGlobalRef(local);
@@ -277,6 +280,7 @@ struct Row {
   Held held;
   Variant raw, c3, wrapped;  // raw may be empty
   int iterations = 0;  // rounds per repetition; 0: as many as 0.1 s allows
+  bool costOnly = false;  // shows what one step costs: its ns, no ratio
   mutable bool warm = false;
 };
 
@@ -324,14 +328,23 @@ void warmUp(const Row& row) {
   }
 }
 
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  const std::size_t middle = values.size() / 2;
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle), values.end());
+  return values[middle];
+}
+
 // One repetition of a row: rounds of one block of each variant, their order
-// rotating from round to round.
+// rotating from round to round. A variant's time per call is the median over
+// its blocks, so that a block which a garbage collection or another process
+// happened to stall does not count.
 void runRow(benchmark::State& state, const Row& row) {
   if (!row.warm) warmUp(row);
   const Variant* variants[3] = {row.raw ? &row.raw : nullptr, &row.c3, &row.wrapped};
-  double total[3] = {0, 0, 0};
-  long calls[3] = {0, 0, 0};
+  std::vector<double> perCall[3];
   long allocations = 0;
+  long wrappedCalls = 0;
   std::vector<jobject> held(static_cast<std::size_t>(row.block), nullptr);
   int round = 0;
   for (auto _ : state) {
@@ -343,21 +356,24 @@ void runRow(benchmark::State& state, const Row& row) {
       auto t0 = Clock::now();
       (*variants[which])(row.block, held.data());
       auto t1 = Clock::now();
-      if (which == 2) allocations += t_allocations - before;
+      if (which == 2) {
+        allocations += t_allocations - before;
+        wrappedCalls += row.block;
+      }
       g_env->PopLocalFrame(nullptr);
       release(held.data(), row.block, row.held);
-      total[which] += std::chrono::duration<double, std::nano>(t1 - t0).count() - g_clockCost;
-      calls[which] += row.block;
+      perCall[which].push_back(
+          (std::chrono::duration<double, std::nano>(t1 - t0).count() - g_clockCost) / row.block);
     }
     ++round;
   }
-  auto perCall = [&](int which) { return calls[which] != 0 ? total[which] / calls[which] : 0.0; };
-  state.counters["raw_ns"] = perCall(0);
-  state.counters["c3_ns"] = perCall(1);
-  state.counters["ns"] = perCall(2);
-  state.counters["ratio"] = perCall(1) > 0 ? perCall(2) / perCall(1) : 0.0;
-  state.counters["over_ns"] = perCall(2) - perCall(1);
-  state.counters["allocations"] = calls[2] != 0 ? double(allocations) / double(calls[2]) : 0.0;
+  const double raw = median(perCall[0]), c3 = median(perCall[1]), wrapped = median(perCall[2]);
+  state.counters["raw_ns"] = raw;
+  state.counters["c3_ns"] = c3;
+  state.counters["ns"] = wrapped;
+  state.counters["ratio"] = c3 > 0 ? wrapped / c3 : 0.0;
+  state.counters["over_ns"] = wrapped - c3;
+  state.counters["allocations"] = wrappedCalls != 0 ? double(allocations) / double(wrappedCalls) : 0.0;
 }
 
 void add(Row row) { rows().push_back(std::move(row)); }
@@ -484,6 +500,21 @@ void defineRows() {
          [s](int n, jobject*) { for (int i = 0; i < n; ++i) { const jchar* c = g_env->GetStringChars(*s, nullptr); c3(); benchmark::DoNotOptimize(c); g_env->ReleaseStringChars(*s, c); c3(); } },
          [s](int n, jobject*) { for (int i = 0; i < n; ++i) { const jchar* c = cJBJNI::GetStringChars(g_env, *s, nullptr, "bench"); benchmark::DoNotOptimize(c); cJBJNI::ReleaseStringChars(g_env, *s, c, "bench"); } }});
   }
+  // What two steps cost that the wrappers must take: the length of a UTF-16
+  // string, which its buffer's label needs (JNI tells it only through a VM
+  // call), and a name buffer of FindClass's size from the default allocator.
+  Row length{"  cost: GetStringLength (the UTF-16 label's length)", 0, false, -1, B, Held::None,
+             nullptr,
+             ZOR_LOOP(benchmark::DoNotOptimize(g_env->GetStringLength(g_long))),
+             ZOR_LOOP(benchmark::DoNotOptimize(g_env->GetStringLength(g_long)))};
+  length.costOnly = true;
+  add(length);
+  Row nameBuffer{"  cost: allocateMemory + freeMemory (17 bytes)", 0, false, -1, B, Held::None,
+             nullptr,
+             ZOR_LOOP(cJBJNI::freeMemory(cJBJNI::allocateMemory(17))),
+             ZOR_LOOP(cJBJNI::freeMemory(cJBJNI::allocateMemory(17)))};
+  nameBuffer.costOnly = true;
+  add(nameBuffer);
   // FindClass: the wrapper's name buffer is its one allocation.
   add({"FindClass (dotted name)", 1.25, false, 1, B, Held::None,
        ZOR_LOOP(benchmark::DoNotOptimize(g_env->FindClass("java/lang/String"))),
@@ -526,7 +557,7 @@ void defineRows() {
        ZOR_LOOP(try { rawThrowOneFrameDown(i); } catch (const SmallFailure& f) { benchmark::DoNotOptimize(f.code); })});
   // Reflection: the warm query against the same helper call in raw JNI; the
   // answer's copy is its one allocation. First touch binds the helper again.
-  add({"getMethodSignature (warm)", 1.10, false, 1, 8, Held::None,
+  add({"getMethodSignature (warm)", 1.10, false, 1, 32, Held::None,
        nullptr,
        ZOR_LOOP(::operator delete(rawMethodSignature(g_target, "sum"))),
        ZOR_LOOP(cJBJNI::freeMemory(cJBReflUtil::getMethodSignature(g_env, g_target, "sum", nullptr)))});
@@ -571,6 +602,36 @@ void defineProcessRows() {
        6});
 }
 #endif
+
+// zor-reflect batch throughput, measured by zor_reflect_bench (its questions
+// a second in a warm batch and through cJBReflUtil in-process), shown as time
+// per question in the table: the batch against the in-process queries.
+struct Throughput {
+  double batch = 0, inProcess = 0;  // questions per second
+};
+
+double jsonNumberAfter(const std::string& text, std::size_t from, const char* key) {
+  std::size_t at = text.find(key, from);
+  if (at == std::string::npos) return 0;
+  at = text.find(':', at);
+  return at == std::string::npos ? 0 : std::strtod(text.c_str() + at + 1, nullptr);
+}
+
+Throughput measureBatchThroughput() {
+  Throughput t;
+  std::string command = std::string("\"") + ZOR_BENCH_REFLECT_THROUGHPUT + "\" --benchmark_format=json 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return t;
+  std::string text;
+  char chunk[4096];
+  while (std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) text.append(chunk, n);
+  pclose(pipe);
+  std::size_t batch = text.find("\"BM_ZorReflectBatch");
+  std::size_t inProcess = text.find("\"BM_InProcessReflUtil");
+  if (batch != std::string::npos) t.batch = jsonNumberAfter(text, batch, "\"items_per_second\"");
+  if (inProcess != std::string::npos) t.inProcess = jsonNumberAfter(text, inProcess, "\"items_per_second\"");
+  return t;
+}
 
 // The last row: FindClass with the client's memory callbacks (registered on
 // its first run; they cannot be removed).
@@ -652,6 +713,11 @@ public:
       } else {
         std::snprintf(allocations, sizeof allocations, "%.2f", m["allocations"]);
       }
+      if (row.costOnly) {
+        std::printf("%-44s %10s %10s %10s %8s %9s %9s  %s\n", row.path.c_str(),
+                    nanoseconds(m["ns"]).c_str(), "-", "-", "-", "-", "-", "-");
+        continue;
+      }
       const char* verdict = !lean ? "NO (allocates)" : !hasTarget ? "-" : fast ? "yes" : "NO";
       if (hasTarget && (!fast || !lean)) ++missed_;
       if (!hasTarget && !lean) ++missed_;
@@ -659,6 +725,22 @@ public:
                   nanoseconds(m["ns"]).c_str(), row.raw ? nanoseconds(m["raw_ns"]).c_str() : "-",
                   nanoseconds(m["c3_ns"]).c_str(), ratio, target, allocations, verdict);
     }
+#if defined(__linux__)
+    if (g_throughput) {
+      const Throughput t = measureBatchThroughput();
+      if (t.batch > 0 && t.inProcess > 0) {
+        char ratio[32];
+        std::snprintf(ratio, sizeof ratio, "%.3f", t.inProcess / t.batch);
+        std::printf("%-44s %10s %10s %10s %8s %9s %9s  %s\n", "zor-reflect batch, per question",
+                    nanoseconds(1e9 / t.batch).c_str(), "-", nanoseconds(1e9 / t.inProcess).c_str(),
+                    ratio, "-", "-", "-");
+        std::printf("  (zor-reflect batch: %.0f questions/s; in-process cJBReflUtil, in the c3 column: %.0f/s)\n",
+                    t.batch, t.inProcess);
+      } else {
+        std::printf("zor-reflect batch: no figures from %s\n", ZOR_BENCH_REFLECT_THROUGHPUT);
+      }
+    }
+#endif
     std::printf("\n%d of the rows with a target missed it. %s; median of 5 repetitions.\n",
                 missed_, g_pinning.c_str());
   }
@@ -681,6 +763,10 @@ int main(int argc, char** argv) {
   defineCallbackRow();
   pinAwayFromVm();
   calibrateClock();
+  // The batch row runs only for the whole table, not for a filtered run.
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--benchmark_filter", 18) == 0) g_throughput = false;
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
   for (const Row& row : rows()) {

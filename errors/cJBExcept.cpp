@@ -84,11 +84,11 @@ void cJBExcept::init(const char* fmt, va_list args) {
     m_errorMessage = nullptr;
     cJBJNI::freeMemory(old);
   }
-  if (fmt != nullptr && strchr(fmt, '%') == nullptr) {
+  const size_t plain = fmt != nullptr ? strcspn(fmt, "%") : 0;
+  if (fmt != nullptr && fmt[plain] == '\0') {
     // Nothing to format (a wrapper's name, as most messages are): the message
     // is the text itself, cut where formatting would cut it.
-    size_t length = strlen(fmt);
-    m_errorMessage = copyMessage(fmt, length < kMessageLimit ? length : kMessageLimit);
+    m_errorMessage = copyMessage(fmt, plain < kMessageLimit ? plain : kMessageLimit);
   } else if (fmt != nullptr) {
     char text[kMessageLimit + 1];
     int length = vsnprintf(text, sizeof text, fmt, args);  // a longer message is cut

@@ -103,21 +103,17 @@ private:
     const std::size_t limit = count < room() ? count : room();
     std::size_t i = 0;
 #if defined(ZOR_EBUTIL_SSE2)
-    const __m128i one = _mm_set1_epi16(1);
-    const __m128i max = _mm_set1_epi16(0x7F);
+    // Sixteen units at a time, packed to bytes with unsigned saturation: a
+    // unit above 0x7F turns into a byte with its top bit set, and U+0000 or a
+    // unit of 0x8000 and above (negative as a signed unit) into a zero byte.
+    // The block goes across only if no byte is either.
+    const __m128i zero = _mm_setzero_si128();
     for (; limit - i >= 16; i += 16) {
       const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
       const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i + 8));
-      // ASCII other than U+0000: unit - 1 in 0..0x7E, as a signed 16-bit
-      // compare sees it (a unit of 0 or above 0x8000 wraps to a negative or
-      // large value that fails one of the tests).
-      const __m128i lowBias = _mm_sub_epi16(low, one);
-      const __m128i highBias = _mm_sub_epi16(high, one);
-      const __m128i bad = _mm_or_si128(
-          _mm_or_si128(_mm_cmplt_epi16(lowBias, _mm_setzero_si128()), _mm_cmpgt_epi16(lowBias, _mm_sub_epi16(max, one))),
-          _mm_or_si128(_mm_cmplt_epi16(highBias, _mm_setzero_si128()), _mm_cmpgt_epi16(highBias, _mm_sub_epi16(max, one))));
-      if (_mm_movemask_epi8(bad) != 0) break;
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out_ + i), _mm_packus_epi16(low, high));
+      const __m128i bytes = _mm_packus_epi16(low, high);
+      if (_mm_movemask_epi8(_mm_or_si128(bytes, _mm_cmpeq_epi8(bytes, zero))) != 0) break;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out_ + i), bytes);
     }
 #endif
     for (; i < limit; ++i) {

@@ -52,5 +52,9 @@ run "The answers as one JSON object: the regionMatches that takes a boolean firs
   --json method java.lang.String regionMatches '(ZILjava/lang/String;II)'
 run "A field checked against the type it should have (int)" \
   --json field java.lang.Integer MAX_VALUE I
+run "Every member of a name: Math.abs for double, float, int and long" \
+  members java.lang.Math abs
+run "ClassLoader.parent, which Java reflection hides from getDeclaredFields, is found all the same" \
+  field java.lang.ClassLoader parent
 run "A class the VM cannot find: exists: no (exit status 1)" \
   class java.util.NoSuchList

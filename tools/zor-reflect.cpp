@@ -742,18 +742,33 @@ struct ClassEntry {
   std::string failure;    // why it cannot be loaded or its members cannot be read
 };
 
+// The VM's options for a run, beside the class path; none changes an answer.
+// No run writes the VM's performance-data file (hsperfdata), which only
+// monitoring tools read. A single question lives some tens of milliseconds,
+// too short for the optimising compiler to pay back: the quick one alone
+// compiles. A batch may run long and keeps both. They are HotSpot's options;
+// another VM (ZOR_REFLECT_JVM) ignores them.
+std::vector<std::string> vmRunOptions(bool batch) {
+  std::vector<std::string> options{"-XX:-UsePerfData"};
+  if (!batch) options.push_back("-XX:TieredStopAtLevel=1");
+  return options;
+}
+
 class Session {
 public:
-  Session(const std::string& helperJar, const std::string& userClassPath) {
+  Session(const std::string& helperJar, const std::string& userClassPath, bool batch = false) {
     CreateJavaVM create = openJvmLibrary(findJvmLibrary());
     std::string classPath = "-Djava.class.path=" + helperJar;
     if (!userClassPath.empty()) classPath += kPathSeparator + userClassPath;
-    JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr}};
+    std::vector<std::string> runOptions = vmRunOptions(batch);
+    std::vector<JavaVMOption> options{{const_cast<char*>(classPath.c_str()), nullptr}};
+    for (std::string& option : runOptions) options.push_back({&option[0], nullptr});
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_8;
-    args.nOptions = 1;
-    args.options = options;
-    args.ignoreUnrecognized = JNI_FALSE;
+    args.nOptions = static_cast<jint>(options.size());
+    args.options = options.data();
+    // Only the -XX run options can be unknown to a VM: the class path is standard.
+    args.ignoreUnrecognized = JNI_TRUE;
     jint status = create(&vm_, reinterpret_cast<void**>(&env_), &args);
     if (status != JNI_OK) throw Failure{"cannot start the Java VM (JNI error " + std::to_string(status) + ")"};
     cJBJNI::init(env_);
@@ -1305,7 +1320,7 @@ int run(int argc, char** argv) {
       if (!file) throw Failure{"cannot read " + options.file + ": " + std::strerror(errno)};
     }
     std::string classPath = options.classPathGiven ? options.classPath : environment("CLASSPATH");
-    Session session(findHelperJar(argv[0]), classPath);
+    Session session(findHelperJar(argv[0]), classPath, batch);
     int status;
     if (batch) {
       status = runBatch(session, options.fileGiven ? static_cast<std::istream&>(file) : std::cin, options, out);

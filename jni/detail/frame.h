@@ -71,7 +71,20 @@ struct Frame {
   static Outcome settlePending(JNIEnv* env, const char* expectedClassName, bool checkFailed);
 
   // The new local reference `ref` in the kind the caller asked for.
+  // The class's own conversion, as reached from outside the library (the tests).
+  static jobject convertReference(JNIEnv* env, jobject ref, int kind, const char* label,
+                                  const char* name) {
+    jobject out = nullptr;
+    return cJBJNI::convertReference(env, &out, ref, kind, label, name);
+  }
+  // A reference that stays local takes convertReference's short course here,
+  // inline: noted under `label` (if not null) and handed back.
   static jobject convert(JNIEnv* env, jobject ref, int kind, const char* label, const char* name) {
+    if (ref == nullptr) return nullptr;
+    if (kind != cJBJNI::GLOBAL_REF && kind != cJBJNI::WEAKGLOBAL_REF) {
+      cJBJNI::g_referenceTracker.trackReference(ref, label);
+      return ref;
+    }
     jobject out = nullptr;
     return cJBJNI::convertReference(env, &out, ref, kind, label, name);
   }

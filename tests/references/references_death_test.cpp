@@ -26,7 +26,7 @@ TEST(ReferencesMissingEnvironmentDeathTest, ReportNamesTheOperation) {
        [] { cJBJNI::deleteWeakGlobalReference(nullptr, &slot, "x"); }},
       {"copyReferenceToWeakReference",
        [] { cJBJNI::copyReferenceToWeakReference(nullptr, nullptr, "x"); }},
-      {"convertReference", [] { Frame::convert(nullptr, nullptr, cJBJNI::GLOBAL_REF, "x", "Op"); }},
+      {"convertReference", [] { Frame::convertReference(nullptr, nullptr, cJBJNI::GLOBAL_REF, "x", "Op"); }},
       {"PushLocalFrame", [] { cJBJNI::PushLocalFrame(nullptr, 4); }},
       {"PopLocalFrame", [] { cJBJNI::PopLocalFrame(nullptr, nullptr, cJBJNI::LOCAL_REF, "x"); }},
       {"cJBLocalFrame", [] { cJBLocalFrame frame(nullptr); }},

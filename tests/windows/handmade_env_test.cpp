@@ -8,6 +8,7 @@
 
 #include <cstdarg>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -422,6 +423,32 @@ TEST_F(NativeMethod, AValueNameOfTheCodePageIsLookedUp) {
   setValue(representable(), u"C:\\Prod");
   EXPECT_EQ(ask(representable()), programFolder());
   EXPECT_EQ(vm.calls.front(), "GetStringLength");
+}
+
+TEST_F(NativeMethod, AnswersTheRegisteredInstallationsBinFolder) {
+  // Registered in a folder whose name ends in a character of the code page;
+  // with a value name nothing is confirmed, and Java gets the bin folder.
+  const std::u16string apps = programFolder() + u"\\inst" + representable();
+  const std::u16string bin = apps + u"\\ZOR64\\bin\\bin.x86_64\\";
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(reinterpret_cast<const wchar_t*>(bin.c_str())), error);
+  ASSERT_FALSE(error);
+  const std::u16string marker = bin + u"zorde.exe";
+  HANDLE file = CreateFileW(reinterpret_cast<const wchar_t*>(marker.c_str()), GENERIC_WRITE, 0,
+                            nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  CloseHandle(file);
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Talvox\\ZOR\\6.4", 0, nullptr, 0,
+                            KEY_WRITE, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExW(key, L"InstallDir", 0, REG_SZ, reinterpret_cast<const BYTE*>(apps.c_str()),
+                           static_cast<DWORD>((apps.size() + 1) * sizeof(char16_t))),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+  const std::u16string answer = ask(u"NotSet");
+  std::filesystem::remove_all(std::filesystem::path(reinterpret_cast<const wchar_t*>(apps.c_str())), error);
+  EXPECT_EQ(answer, bin);
 }
 
 TEST_F(NativeMethod, ANameTheCodePageCannotSpellMatchesNothing) {

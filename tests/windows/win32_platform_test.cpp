@@ -351,6 +351,82 @@ TEST_F(Win32Platform, TheCallersSizeAndThePathLimit) {
   EXPECT_EQ(lookup("ZorDir", (file259 + "f").c_str()).result, 0);
 }
 
+// The program's own path at the path limit: a copy of this program in a
+// folder that makes its path 259 bytes long (it fits MAX_PATH with its
+// terminator) and one that makes it 260, each run with
+// ZOR_TEST_PATH_REPORT set, which makes it report and stop at once.
+std::string runCopyAt(const std::string& folder, int length, const std::string& report) {
+  const std::string name = "\\win32_platform_tests.exe";
+  const std::string parent = folder + "\\" + std::to_string(length);
+  const int rest = length - static_cast<int>(parent.size() + 1 + name.size());
+  EXPECT_GT(rest, 0);
+  const std::string dir = parent + "\\" + std::string(static_cast<size_t>(rest), 'd');
+  const std::string copy = dir + name;
+  EXPECT_EQ(copy.size(), static_cast<size_t>(length));
+  const std::wstring longPrefix = L"\\\\?\\";
+  CreateDirectoryW((longPrefix + widen(folder)).c_str(), nullptr);
+  CreateDirectoryW((longPrefix + widen(parent)).c_str(), nullptr);
+  CreateDirectoryW((longPrefix + widen(dir)).c_str(), nullptr);
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  EXPECT_TRUE(CopyFileW(self, (longPrefix + widen(copy)).c_str(), FALSE)) << copy;
+  HANDLE library = CreateFileW((longPrefix + widen(dir + "\\zor.dll")).c_str(), GENERIC_WRITE, 0,
+                               nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  EXPECT_NE(library, INVALID_HANDLE_VALUE);
+  CloseHandle(library);
+
+  // Wide, as Wine's GetEnvironmentVariableA cuts double-byte values short.
+  SetEnvironmentVariableW(L"ZOR_TEST_PATH_REPORT", widen(report).c_str());
+  std::wstring commandLine = L"\"" + widen(copy) + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  const BOOL started = CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                                      nullptr, &startup, &process);
+  SetEnvironmentVariableW(L"ZOR_TEST_PATH_REPORT", nullptr);
+  if (!started) return "not started";
+  WaitForSingleObject(process.hProcess, 60000);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  char text[64] = {};
+  HANDLE in = CreateFileA(report.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (in == INVALID_HANDLE_VALUE) return "no report";
+  DWORD n = 0;
+  ReadFile(in, text, sizeof text - 1, &n, nullptr);
+  CloseHandle(in);
+  DeleteFileA(report.c_str());
+  return std::string(text, n);
+}
+
+// The child's side: the length of its program path as the platform gives it,
+// and the full lookup's result (zor.dll lies beside it).
+const bool g_reportedPath = [] {
+  wchar_t report[MAX_PATH];
+  const DWORD n = GetEnvironmentVariableW(L"ZOR_TEST_PATH_REPORT", report, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH) return false;
+  char path[MAX_PATH];
+  const int length = nativePlatform().executablePath(path, MAX_PATH);
+  char dir[MAX_PATH + 1];
+  const int result = ZOR_EBUTIL_GetZORBinDir(dir, sizeof dir, nullptr, nullptr);
+  const std::string text = "exe=" + std::to_string(length) + " result=" + std::to_string(result);
+  HANDLE out = CreateFileW(report, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD written = 0;
+  WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  CloseHandle(out);
+  ExitProcess(0);
+}();
+
+TEST_F(Win32Platform, ProgramPathAtThePathLimit) {
+  const std::string report = work + "\\report.txt";
+  EXPECT_EQ(runCopyAt(work + "\\long", 259, report), "exe=259 result=1");
+  // One byte more and the path cannot be had whole: no candidate, the end.
+  // Wine starts no program whose path has 260 UTF-16 units, so this takes a
+  // double-byte code page, where 260 bytes are fewer units.
+  if (doubleByteCodePage()) {
+    EXPECT_EQ(runCopyAt(work + "\\long", 260, report), "exe=0 result=0");
+  }
+}
+
 TEST_F(Win32Platform, EnvironmentValuesInTheCodePage) {
   // Wine's GetEnvironmentVariableA ends a value at its length in UTF-16
   // units, which cuts a value with double-byte characters short; Windows

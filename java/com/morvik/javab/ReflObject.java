@@ -24,8 +24,11 @@ import com.morvik.javab.ReflIndex.Query;
  *     classes and the constants of interfaces are. A method that another one with the same name
  *     and parameter types overrides or hides counts once, as the one declared nearest to the
  *     class (a class's method before an interface's; between two interfaces the more derived). A
- *     field hides every field of the same name in the supertypes. A member that is not inherited
- *     hides nothing. Interfaces do not inherit the members of {@code java.lang.Object}. Compiler
+ *     field hides every field of the same name in the supertypes. Two different fields of one name
+ *     that reach the class from two supertypes make the name ambiguous: both count, and no query
+ *     that selects one field by name answers for it. Fields that the JDK's reflection filter hides
+ *     from {@code getDeclaredFields} count as declared (read from the class file). A member that
+ *     is not inherited hides nothing. Interfaces do not inherit the members of {@code java.lang.Object}. Compiler
  *     bridge methods are never counted.</li>
  * <li>Signatures are JNI method descriptors, "(ILjava/lang/String;)V". The return type may be
  *     left out, "(I)", and is then not checked. A given return type must match exactly unless
