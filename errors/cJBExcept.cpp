@@ -44,8 +44,11 @@ cJBExcept::cJBExcept(const cJBExcept& other) : m_errorMessage(copyMessage(other.
 
 cJBExcept& cJBExcept::operator=(const cJBExcept& other) {
   if (this == &other) return *this;
-  cJBJNI::freeMemory(m_errorMessage);
-  m_errorMessage = nullptr;  // nothing dangles if the copy below fails
+  // Forgotten before it is given back: if the free callback throws, the
+  // object holds no freed pointer for its destructor to free again.
+  char* old = m_errorMessage;
+  m_errorMessage = nullptr;
+  cJBJNI::freeMemory(old);
   m_errorMessage = copyMessage(other.m_errorMessage);
   return *this;
 }
@@ -76,9 +79,10 @@ void cJBExcept::printException() {
 void cJBExcept::init(const char* fmt, va_list args) {
   // A message already there (a client class that builds the virtual base
   // itself, or calls init again) is given back, not lost.
-  if (m_errorMessage != nullptr) {
-    cJBJNI::freeMemory(m_errorMessage);
+  // Forgotten first, as in operator=.
+  if (char* old = m_errorMessage) {
     m_errorMessage = nullptr;
+    cJBJNI::freeMemory(old);
   }
   const size_t plain = fmt != nullptr ? strcspn(fmt, "%") : 0;
   if (fmt != nullptr && fmt[plain] == '\0') {

@@ -47,18 +47,13 @@ void formatTimePrefix(char* out, size_t size) {
 #endif
 }
 
-// Whether the text that `fmt` and `args` make ends in a line break; asked
-// only of a text too long for the message buffer. A format ending in one
-// says so itself; otherwise the text is formed whole once.
-bool formsLineEnd(const char* fmt, va_list args, int length) {
+// Whether a message cut from `fmt` keeps a line end: when the format's own
+// text ends in one, so does every message it makes. A line break that only an
+// argument brings is not seen (the message is cut without it); telling that
+// would mean forming the whole text, and the logger keeps to its stack.
+bool formatEndsLine(const char* fmt) {
   const size_t n = strlen(fmt);
-  if (n > 0 && fmt[n - 1] == '\n') return true;
-  char* whole = static_cast<char*>(malloc(static_cast<size_t>(length) + 1));
-  if (whole == nullptr) return false;
-  const bool ends = vsnprintf(whole, static_cast<size_t>(length) + 1, fmt, args) == length &&
-                    whole[length - 1] == '\n';
-  free(whole);
-  return ends;
+  return n > 0 && fmt[n - 1] == '\n';
 }
 
 }  // namespace
@@ -68,15 +63,12 @@ void cJBLogger::logV(int level, const char* fmt, va_list args) {
   if (m_threshold == OFF || level < m_threshold) return;
 
   char message[1025];
-  va_list again;
-  va_copy(again, args);
   const int full = vsnprintf(message, sizeof message, fmt, args);  // cuts at 1024, terminated
   // A report is one line: cut, it keeps its line end, or the next report
   // would be glued onto it.
-  if (full >= static_cast<int>(sizeof message) && formsLineEnd(fmt, again, full)) {
+  if (full >= static_cast<int>(sizeof message) && formatEndsLine(fmt)) {
     message[sizeof message - 2] = '\n';
   }
-  va_end(again);
 
   char timePrefix[32] = "";
   if (m_bTimestamp) formatTimePrefix(timePrefix, sizeof timePrefix);

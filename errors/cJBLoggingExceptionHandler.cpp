@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 
 #include "errors/report.h"
 #include "jni/cJBJNI.h"
+#include "jni/detail/utf8.h"
 
 // The handler runs inside the exception check of a wrapper, so it talks to
 // the VM directly: a wrapper that failed here would call the handler again.
@@ -39,16 +41,29 @@ public:
     return failed() ? nullptr : result;
   }
 
-  // The text of a Java string into `out` (cut to its size), whose local
-  // reference is deleted; `absent` for null.
+  // The text of a Java string into `out` as UTF-8, cut after the last whole
+  // character that fits; its local reference is deleted; `absent` for null.
+  // A lone surrogate, and U+0000 (which would end the line), show as U+FFFD.
   template <size_t N>
   const char* text(jobject str, const char* absent, char (&out)[N]) {
     std::snprintf(out, N, "%s", absent);
     if (str == nullptr) return out;
-    const char* chars = jni_.GetStringUTFChars(env_, static_cast<jstring>(str), nullptr);
-    if (!failed() && chars != nullptr) {
-      std::snprintf(out, N, "%s", chars);
-      jni_.ReleaseStringUTFChars(env_, static_cast<jstring>(str), chars);
+    auto s = static_cast<jstring>(str);
+    const jsize length = jni_.GetStringLength(env_, s);
+    const jchar* units = failed() ? nullptr : jni_.GetStringChars(env_, s, nullptr);
+    if (!failed() && units != nullptr) {
+      size_t used = 0;
+      for (size_t i = 0; i < static_cast<size_t>(length);) {
+        long code = zor_ebutil_detail::nextCodePoint(units, static_cast<size_t>(length), i);
+        if (code <= 0) code = 0xFFFD;
+        char bytes[4];
+        const int n = zor_ebutil_detail::putUtf8(static_cast<unsigned long>(code), bytes);
+        if (used + static_cast<size_t>(n) >= N) break;
+        std::memcpy(out + used, bytes, static_cast<size_t>(n));
+        used += static_cast<size_t>(n);
+      }
+      out[used] = '\0';
+      jni_.ReleaseStringChars(env_, s, units);
     }
     jni_.DeleteLocalRef(env_, str);
     return out;

@@ -32,10 +32,14 @@ public:
 
   // Threading: Instance and Cleanup change process-wide state without a
   // lock. The caller serialises them: no two at once, and neither while a
-  // query runs on another thread. Instance binds on the first call; each call
-  // with a non-null `env` keeps it as the helper's environment, which is
-  // valid only on the thread that made that call. Later calls return the same
-  // helper.
+  // query runs on another thread. The call that binds (the first one, or the
+  // first after a Cleanup or a failed binding) keeps its `env` as the helper's
+  // environment, valid only on that call's thread; later Instance calls return
+  // the same helper and leave the environment as it is, whatever `env` they
+  // pass. Cleanup with a non-null `env` makes that `env` the helper's
+  // environment (bound or not) and releases the class references through it;
+  // with a null `env` it releases them through the environment already kept.
+  // The environment stays kept after Cleanup.
   static cJBReflUtil* Instance(JNIEnv* env);
   static void Cleanup(JNIEnv* env);
 

@@ -29,15 +29,14 @@ JNIEnv* startVm(const std::string& classPath) {
   return env;
 }
 
-// Integer.parseInt(text) through the guarded calls.
+// Integer.parseInt(text) through the guarded calls. The frame frees its
+// local references on every way out, the exception from parseInt("x") too.
 jint parseInt(JNIEnv* env, const char* text) {
+  cJBLocalFrame frame(env);
   jclass integer = cJBJNI::FindClass(env, "java.lang.Integer", cJBJNI::LOCAL_REF, "Integer");
   jmethodID parse = cJBJNI::GetStaticMethodID(env, integer, "parseInt", "(Ljava/lang/String;)I");
   jstring str = cJBJNI::NewStringUTF(env, text, cJBJNI::LOCAL_REF);
-  jint value = cJBJNI::CallStaticIntMethod(env, integer, parse, "parseInt", str);
-  cJBJNI::DeleteLocalRef(env, str, "parseInt");
-  cJBJNI::DeleteLocalRef(env, integer, "Integer");
-  return value;
+  return cJBJNI::CallStaticIntMethod(env, integer, parse, "parseInt", str);
 }
 
 }  // namespace
@@ -70,9 +69,10 @@ int main(int argc, char** argv) {
       jmethodID upper = cJBJNI::GetMethodID(env, string, "toUpperCase", "()Ljava/lang/String;");
       auto loud = static_cast<jstring>(
           cJBJNI::CallObjectMethod(env, word, upper, cJBJNI::LOCAL_REF, "toUpperCase"));
+      const jsize length = cJBJNI::GetStringLength(env, loud);  // before borrowing
       const char* chars = cJBJNI::GetStringUTFChars(env, loud, nullptr, "loud");
       std::printf("\"shout\".toUpperCase() = %s (%d characters)\n", chars,
-                  static_cast<int>(cJBJNI::GetStringLength(env, loud)));
+                  static_cast<int>(length));
       cJBJNI::ReleaseStringUTFChars(env, loud, chars, "loud");
     }
 

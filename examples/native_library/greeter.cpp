@@ -22,14 +22,16 @@ void raise(JNIEnv* env, const char* className, const char* message) {
 extern "C" JNIEXPORT jstring JNICALL Java_greeter_Greeter_greet(JNIEnv* env, jclass,
                                                                 jstring name) {
   try {
-    if (name == nullptr || cJBJNI::GetStringLength(env, name) == 0) {
+    const jsize length = name != nullptr ? cJBJNI::GetStringLength(env, name) : 0;
+    if (length == 0) {
       raise(env, "java.lang.IllegalArgumentException", "no name");
       return nullptr;
     }
+    // Borrowed only for calls that cannot throw, so they are always released.
     const char* chars = cJBJNI::GetStringUTFChars(env, name, nullptr, "name");
     char text[256];
     std::snprintf(text, sizeof text, "Hello, %s! (%d characters)", chars,
-                  static_cast<int>(cJBJNI::GetStringLength(env, name)));
+                  static_cast<int>(length));
     cJBJNI::ReleaseStringUTFChars(env, name, chars, "name");
     return cJBJNI::NewStringUTF(env, text, cJBJNI::LOCAL_REF);
   } catch (cJBExcept& e) {

@@ -145,8 +145,10 @@ TEST_F(LoggerTest, ACutLineKeepsItsLineEnd) {
   const std::string cut = ("EXCEPTION x : " + longText).substr(0, 1023) + "\n";
   ASSERT_EQ(g_lines.size(), 3u);
   EXPECT_EQ(g_lines[0], cut);
-  EXPECT_EQ(g_lines[1], longText.substr(0, 1023) + "\n");
-  EXPECT_EQ(readAll(file), cut + longText.substr(0, 1023) + "\nnext\n");
+  // The line end is read from the format, never by forming the whole text on
+  // the heap: one that only an argument brings is cut away with the rest.
+  EXPECT_EQ(g_lines[1], longText.substr(0, 1024));
+  EXPECT_EQ(readAll(file), cut + longText.substr(0, 1024) + "next\n");
   // Exactly 1024 characters with the break are not cut at all.
   g_lines.clear();
   reportError("%s\n", std::string(1023, 'c').c_str());

@@ -129,6 +129,36 @@ TEST_F(LoggingHandlerTest, WithoutAnEnvironmentItUsesTheDefaultOneElseSaysItHasN
   EXPECT_EQ(lines, Lines{"Java exception (no JNI environment to describe it)\n"});
 }
 
+TEST_F(LoggingHandlerTest, MessagesReachTheLogAsStandardUtf8) {
+  // The VM's modified UTF-8 would give U+1F600 as two three-byte surrogates
+  // (ED A0 BD ED B8 80) and U+0000 as C0 80.
+  struct Case {
+    std::vector<jchar> units;
+    std::string bytes;
+  } cases[] = {
+      {{0x61, 0xD83D, 0xDE00, 0x62}, "\x61\xF0\x9F\x98\x80\x62"},
+      {{0xE9, 0x20AC}, "\xC3\xA9\xE2\x82\xAC"},
+      {{0x61, 0xD800, 0x62, 0xDC00}, "\x61\xEF\xBF\xBD\x62\xEF\xBF\xBD"},
+      {{0x61, 0x0000, 0x62}, "\x61\xEF\xBF\xBD\x62"},
+  };
+  jclass runtime = env->FindClass("java/lang/RuntimeException");
+  ASSERT_NE(runtime, nullptr);
+  jmethodID init = env->GetMethodID(runtime, "<init>", "(Ljava/lang/String;)V");
+  ASSERT_NE(init, nullptr);
+  cJBLoggingExceptionHandler handler(env, 0);
+  for (const Case& c : cases) {
+    jstring message = env->NewString(c.units.data(), static_cast<jsize>(c.units.size()));
+    auto throwable = static_cast<jthrowable>(env->NewObject(runtime, init, message));
+    ASSERT_NE(throwable, nullptr);
+    CaptureLogger log;
+    handler.handleException(throwable);
+    EXPECT_EQ(log.lines(), Lines{"java.lang.RuntimeException: " + c.bytes + "\n"})
+        << c.bytes;
+    env->DeleteLocalRef(throwable);
+    env->DeleteLocalRef(message);
+  }
+}
+
 TEST_F(LoggingHandlerTest, HandlerFreesTheLocalReferencesItMakes) {
   // Each report runs in a small frame with room for the throwable, which the
   // exception check leaves to the caller's frame when a handler is

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "capture_logger.h"
@@ -59,6 +60,7 @@ struct Calls {
   std::vector<char*> freed;
   bool yieldNothing = false;
   bool throwOnce = false;
+  bool freeThrowsOnce = false;  // the next free records its block, keeps it and throws
 };
 Calls g_calls;
 
@@ -76,6 +78,10 @@ char* countingAllocate(int size) {
 
 void countingFree(char* p) {
   g_calls.freed.push_back(p);
+  if (g_calls.freeThrowsOnce) {
+    g_calls.freeThrowsOnce = false;
+    throw std::runtime_error("free failed");
+  }
   std::free(p);
 }
 
@@ -202,6 +208,47 @@ TEST(Callbacks, MessageFormattedOverAnotherOneGivesTheFirstBack) {
   }
   EXPECT_EQ(g_calls.allocated.size(), 2u);
   expectEachBufferFreedOnce();
+}
+
+// A free callback that throws while an old message is replaced: the object
+// has forgotten that message already, so its destructor does not free it
+// again. The block the callback kept is freed here once.
+TEST(Callbacks, AFreeThatThrowsWhileReplacingAMessageLeavesNothingToFreeTwice) {
+  struct Case {
+    const char* name;
+    void (*replace)();
+  } cases[] = {
+      {"operator=",
+       [] {
+         cJBExceptJNIFailure source("GetObjectClass");
+         cJBExceptJNIFailure target("NewObjectA");
+         g_calls.freeThrowsOnce = true;
+         EXPECT_THROW(target = source, std::runtime_error);
+         EXPECT_EQ(target.getErrorMessage(), nullptr);
+       }},
+      {"a second message",
+       [] {
+         g_calls.freeThrowsOnce = false;
+         struct ThrowsInItsOwnBase : cJBExceptJNIFailure {
+           ThrowsInItsOwnBase() : cJBExcept("outer"), cJBExceptJNIFailure(arm("inner")) {}
+           static const char* arm(const char* text) {
+             g_calls.freeThrowsOnce = true;
+             return text;
+           }
+         };
+         EXPECT_THROW(ThrowsInItsOwnBase{}, std::runtime_error);
+       }},
+  };
+  for (const Case& c : cases) {
+    zortest::CaptureLogger log;
+    g_calls = Calls{};
+    c.replace();
+    ASSERT_FALSE(g_calls.freed.empty()) << c.name;
+    char* kept = g_calls.freed.front();
+    EXPECT_EQ(std::count(g_calls.freed.begin(), g_calls.freed.end(), kept), 1) << c.name;
+    if (std::count(g_calls.freed.begin(), g_calls.freed.end(), kept) == 1) std::free(kept);
+    expectEachBufferFreedOnce();
+  }
 }
 
 }  // namespace

@@ -3,11 +3,16 @@
 # descriptors that javap -s of the same JDK prints.
 # So are the members it lists: those a class declares are the ones javap -p
 # lists, with the same descriptors and staticness.
-# usage: zor_reflect_javap_test.sh ZOR_REFLECT JAVAP FIXTURES_JAR
+# The same holds across java.base: every class of java.lang and java.util
+# (nested ones too), listed by jimage, asked in one batch and compared with one
+# javap -v run (which marks the bridge methods that the helpers leave out).
+# usage: zor_reflect_javap_test.sh ZOR_REFLECT JAVAP FIXTURES_JAR JIMAGE JDK_HOME
 set -u
 exe=$1
 javap=$2
 fixtures=$3
+jimage=$4
+jdk_home=$5
 unset CLASSPATH JAVA_HOME
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -118,6 +123,50 @@ for class in java.lang.Object java.lang.Math java.lang.System java.lang.ClassLoa
     echo "ok   members $class: $(wc -l <"$work/listed.members") declared members as javap lists them"
   fi
 done
+
+"$jimage" list "$jdk_home/lib/modules" |
+  awk '/^Module: / { module = $2; next }
+       module == "java.base" && /^ *java\/(lang|util)\/.*\.class$/ {
+         sub(/^ +/, ""); sub(/\.class$/, ""); gsub("/", "."); print }' |
+  grep -v 'module-info' >"$work/base.classes"
+count=$(wc -l <"$work/base.classes")
+# The declarations javap -p -s -v prints, one "class name descriptor static" line each.
+xargs "$javap" -p -s -v <"$work/base.classes" | awk '
+  /^Classfile jrt:\/java.base\// { c = $2; sub(/^jrt:\/java.base\//, "", c); sub(/\.class$/, "", c); gsub("/", ".", c); next }
+  /^  [^ #].*;$/ && !/^  static \{\};$/ { decl = $0; desc = ""; next }
+  /^    descriptor: / && decl != "" { desc = $2; next }
+  /^    flags: / && decl != "" && desc != "" {
+    if ($0 !~ /ACC_BRIDGE/) {
+      d = decl; sub(/^ +/, "", d); sub(/;$/, "", d)
+      head = d; if (head ~ /\(/) sub(/\(.*/, "", head)
+      n = split(head, w, " "); name = w[n]
+      if (name == c) name = "<init>"
+      print c, name, desc, ($0 ~ /ACC_STATIC/ ? "static" : "instance")
+    }
+    decl = ""
+  }' | LC_ALL=C sort >"$work/base.javap"
+sed 's/^/members /' "$work/base.classes" | "$exe" --json batch | awk '
+  {
+    match($0, /^\{"class": "[^"]*"/); c = substr($0, 12, RLENGTH - 12)
+    n = split($0, rows, /\{"kind": /)
+    for (i = 2; i <= n; i++) {
+      r = rows[i]
+      match(r, /"name": "[^"]*"/); name = substr(r, RSTART + 9, RLENGTH - 10)
+      match(r, /"descriptor": "[^"]*"/); desc = substr(r, RSTART + 15, RLENGTH - 16)
+      match(r, /"declaringClass": "[^"]*"/); owner = substr(r, RSTART + 19, RLENGTH - 20)
+      if (owner == c) print c, name, desc, (index(r, "\"static\": true") ? "static" : "instance")
+    }
+  }' | LC_ALL=C sort >"$work/base.listed"
+if [ "$count" -lt 100 ] || [ ! -s "$work/base.javap" ]; then
+  echo "FAIL jimage and javap list too little of java.base ($count classes)"
+  failures=$((failures + 1))
+elif ! diff "$work/base.javap" "$work/base.listed" >"$work/diff"; then
+  echo "FAIL members of java.lang and java.util differ from javap (< javap, > zor-reflect):"
+  head -20 "$work/diff"
+  failures=$((failures + 1))
+else
+  echo "ok   members of $count classes of java.lang and java.util: $(wc -l <"$work/base.listed") declared members as javap lists them"
+fi
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures comparison(s) failed"

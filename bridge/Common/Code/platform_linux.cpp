@@ -19,6 +19,7 @@
 
 #include "bridge/Common/Code/detail/locator.h"
 #include "bridge/Common/Code/detail/platform.h"
+#include "jni/detail/utf8.h"
 
 namespace zor_ebutil_detail {
 namespace {
@@ -113,29 +114,12 @@ int decodeUtf8(const char* text, std::uint16_t* out, int capacity) {
 
 bool encodeUtf8(const std::uint16_t* text, std::size_t length, std::string& out) {
   out.clear();
-  for (std::size_t i = 0; i < length; ++i) {
-    unsigned code = text[i];
-    if (code >= 0xD800 && code <= 0xDBFF && i + 1 < length && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00u);
-    } else if (code >= 0xD800 && code <= 0xDFFF) {
-      return false;  // a lone surrogate stands for no character
-    }
-    if (code < 0x80) {
-      out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
+  for (std::size_t i = 0; i < length;) {
+    const long code = zor_ebutil_detail::nextCodePoint(text, length, i);
+    if (code < 0) return false;  // a lone surrogate stands for no character
+    char bytes[4];
+    out.append(bytes, static_cast<std::size_t>(
+                          zor_ebutil_detail::putUtf8(static_cast<unsigned long>(code), bytes)));
   }
   return true;
 }
