@@ -2,12 +2,13 @@
 # zor-reflect.exe under Wine, without a Java VM: its arguments arrive as
 # UTF-16 and are read as UTF-8 in every code page, and the VM it loads is
 # bin\server\jvm.dll under JAVA_HOME.
-#   zor_reflect_wine_test.sh WINE ZOR_REFLECT_EXE
+#   zor_reflect_wine_test.sh WINE ZOR_REFLECT_EXE WORK
+# WORK is a folder of the build for the test's files, made afresh.
 set -uo pipefail
-wine=$1 exe=$2
+wine=$1 exe=$2 work=$3
 failures=0
-stderr_file=$(mktemp)
-trap 'rm -f "$stderr_file"' EXIT
+rm -rf "$work" && mkdir -p "$work" || exit 1
+stderr_file=$work/stderr
 check() {  # description, expected exit status, text expected on stderr, command...
   local what=$1 status=$2 expected=$3; shift 3
   local err rc
@@ -33,7 +34,7 @@ done
 
 # The VM: ZOR_REFLECT_JVM, else bin\server\jvm.dll under JAVA_HOME (here a
 # file that is no DLL), else jvm.dll where Windows looks for DLLs.
-jdk=$(mktemp -d)
+jdk=$work/jdk
 mkdir -p "$jdk/bin/server" && echo "no DLL" >"$jdk/bin/server/jvm.dll"
 jdk_windows=$("${wine}path" -w "$jdk" 2>/dev/null | tr -d '\r')
 query=(class java.lang.String)
@@ -46,6 +47,5 @@ check "no JAVA_HOME" 2 "cannot load the Java VM from jvm.dll" \
 check "ZOR_REFLECT_JVM" 2 'cannot load the Java VM from C:\Other\jvm.dll' \
   env ZOR_REFLECT_JVM='C:\Other\jvm.dll' JAVA_HOME="$jdk_windows" ZOR_EBUTIL_JAR="$exe" \
   "$wine" "$exe" "${query[@]}"
-rm -rf "$jdk"
 
 [ "$failures" -eq 0 ]
