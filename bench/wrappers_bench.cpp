@@ -503,18 +503,24 @@ void defineRows() {
   // What two steps cost that the wrappers must take: the length of a UTF-16
   // string, which its buffer's label needs (JNI tells it only through a VM
   // call), and a name buffer of FindClass's size from the default allocator.
-  Row length{"  cost: GetStringLength (the UTF-16 label's length)", 0, false, -1, B, Held::None,
+  Row length{"  cost: GetStringLength, for a UTF-16 label", 0, false, -1, B, Held::None,
              nullptr,
              ZOR_LOOP(benchmark::DoNotOptimize(g_env->GetStringLength(g_long))),
              ZOR_LOOP(benchmark::DoNotOptimize(g_env->GetStringLength(g_long)))};
   length.costOnly = true;
   add(length);
-  Row nameBuffer{"  cost: allocateMemory + freeMemory (17 bytes)", 0, false, -1, B, Held::None,
+  Row nameBuffer{"  cost: allocateMemory + freeMemory, 17 bytes", 0, false, -1, B, Held::None,
              nullptr,
              ZOR_LOOP(cJBJNI::freeMemory(cJBJNI::allocateMemory(17))),
              ZOR_LOOP(cJBJNI::freeMemory(cJBJNI::allocateMemory(17)))};
   nameBuffer.costOnly = true;
   add(nameBuffer);
+  Row exceptionObject{"  cost: the exception object, made and freed", 0, false, -1, B, Held::None,
+                      nullptr,
+                      ZOR_LOOP(cJBExceptJavaException e("CallStaticIntMethodA"); benchmark::DoNotOptimize(&e)),
+                      ZOR_LOOP(cJBExceptJavaException e("CallStaticIntMethodA"); benchmark::DoNotOptimize(&e))};
+  exceptionObject.costOnly = true;
+  add(exceptionObject);
   // FindClass: the wrapper's name buffer is its one allocation.
   add({"FindClass (dotted name)", 1.25, false, 1, B, Held::None,
        ZOR_LOOP(benchmark::DoNotOptimize(g_env->FindClass("java/lang/String"))),
@@ -539,7 +545,7 @@ void defineRows() {
              }
            }),
        ZOR_LOOP(try { cJBJNI::CallStaticIntMethodA(g_env, g_target, g_fail, "bench", nullptr); } catch (const cJBExceptJavaException& e) { benchmark::DoNotOptimize(&e); })});
-  add({"  the same, C++ throw one frame down (no target)", 0, true, -1, 16, Held::None,
+  add({"  cost: the same, thrown one frame down", 0, true, -1, 16, Held::None,
        nullptr,
        ZOR_LOOP(
            benchmark::DoNotOptimize(g_env->CallStaticIntMethodA(g_target, g_fail, nullptr));
@@ -682,7 +688,7 @@ public:
 
   void Finalize() override {
     std::fputc('\n', stderr);
-    std::printf("%-44s %10s %10s %10s %8s %9s %9s  %s\n", "path", "ns", "raw ns", "c3 ns",
+    std::printf("%-46s %10s %10s %10s %8s %9s %9s  %s\n", "path", "ns", "raw ns", "c3 ns",
                 "x c3", "target", "allocs", "met");
     for (const Row& row : rows()) {
       auto found = medians_.find(row.path);
@@ -714,14 +720,14 @@ public:
         std::snprintf(allocations, sizeof allocations, "%.2f", m["allocations"]);
       }
       if (row.costOnly) {
-        std::printf("%-44s %10s %10s %10s %8s %9s %9s  %s\n", row.path.c_str(),
+        std::printf("%-46s %10s %10s %10s %8s %9s %9s  %s\n", row.path.c_str(),
                     nanoseconds(m["ns"]).c_str(), "-", "-", "-", "-", "-", "-");
         continue;
       }
       const char* verdict = !lean ? "NO (allocates)" : !hasTarget ? "-" : fast ? "yes" : "NO";
       if (hasTarget && (!fast || !lean)) ++missed_;
       if (!hasTarget && !lean) ++missed_;
-      std::printf("%-44s %10s %10s %10s %8s %9s %9s  %s\n", row.path.c_str(),
+      std::printf("%-46s %10s %10s %10s %8s %9s %9s  %s\n", row.path.c_str(),
                   nanoseconds(m["ns"]).c_str(), row.raw ? nanoseconds(m["raw_ns"]).c_str() : "-",
                   nanoseconds(m["c3_ns"]).c_str(), ratio, target, allocations, verdict);
     }
@@ -731,7 +737,7 @@ public:
       if (t.batch > 0 && t.inProcess > 0) {
         char ratio[32];
         std::snprintf(ratio, sizeof ratio, "%.3f", t.inProcess / t.batch);
-        std::printf("%-44s %10s %10s %10s %8s %9s %9s  %s\n", "zor-reflect batch, per question",
+        std::printf("%-46s %10s %10s %10s %8s %9s %9s  %s\n", "zor-reflect batch, per question",
                     nanoseconds(1e9 / t.batch).c_str(), "-", nanoseconds(1e9 / t.inProcess).c_str(),
                     ratio, "-", "-", "-");
         std::printf("  (zor-reflect batch: %.0f questions/s; in-process cJBReflUtil, in the c3 column: %.0f/s)\n",

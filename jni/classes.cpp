@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "jni/detail/frame.h"
+#include "jni/detail/simd.h"
 
 using zor_ebutil_detail::checkedNewReference;
 using zor_ebutil_detail::Frame;
@@ -78,9 +79,20 @@ jobject newObject(JNIEnv* env, jclass clazz, jmethodID ctor, int kind, const cha
 
 namespace {
 // Copies the `length` bytes of `name` to `out` with every '.' turned into '/',
-// and terminates the copy: one pass.
+// and terminates the copy: one pass, sixteen bytes at a time where it can.
 void copySlashed(const char* name, size_t length, char* out) {
-  for (size_t i = 0; i < length; ++i) out[i] = name[i] == '.' ? '/' : name[i];
+  size_t i = 0;
+#if defined(ZOR_EBUTIL_SSE2)
+  const __m128i dot = _mm_set1_epi8('.');
+  const __m128i slash = _mm_set1_epi8('/');
+  for (; length - i >= 16; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name + i));
+    const __m128i isDot = _mm_cmpeq_epi8(bytes, dot);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                     _mm_or_si128(_mm_andnot_si128(isDot, bytes), _mm_and_si128(isDot, slash)));
+  }
+#endif
+  for (; i < length; ++i) out[i] = name[i] == '.' ? '/' : name[i];
   out[length] = '\0';
 }
 }  // namespace

@@ -1,10 +1,7 @@
 #include <cstddef>
 #include <cstring>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#  include <emmintrin.h>
-#  define ZOR_EBUTIL_SSE2 1
-#endif
+#include "jni/detail/simd.h"
 
 #include "jni/detail/frame.h"
 

@@ -93,7 +93,13 @@ TEST(ClassName, DotsBecomeSlashesInTheCallersBuffer) {
                {"zortest.classes.Shape", "zortest/classes/Shape"},
                {"a..b.", "a//b/"},
                {"Outer$Inner", "Outer$Inner"},
-               {"", ""}};
+               {"", ""},
+               // Dots at either edge of 16-byte blocks and in the tail after them.
+               {"abcdefghijklmno.", "abcdefghijklmno/"},
+               {".bcdefghijklmnopq.", "/bcdefghijklmnopq/"},
+               {"com.example.deeply.nested.pkg.Klass$Inner.x",
+                "com/example/deeply/nested/pkg/Klass$Inner/x"},
+               {"................................", "////////////////////////////////"}};
   for (const Case& c : cases) {
     // Exactly strlen + 1 bytes, starting with something that is not a name:
     // the sanitizer build sees any write past the end.
