@@ -273,9 +273,9 @@ check "ZOR_REFLECT_JVM beats JAVA_HOME" 0 $'class: java.lang.String\nexists: yes
 # A name cannot forge a line of the answer: control characters are escaped.
 check "control characters escaped" 1 $'class: x\\nexists: yes\\x01\nexists: no\nname: (none)' "" -- class $'x\nexists: yes\x01'
 check "backslash escaped" 1 $'class: a\\\\nb\nexists: no\nname: (none)' "" -- class 'a\nb'
-for question in "--version" "class java.lang.String" "members java.lang.Object"; do
+for question in "--version" "class java.lang.String" "members java.lang.Object" "batch"; do
   read -r -a words <<<"$question"
-  timeout "$limit" "$exe" "${words[@]}" >/dev/full 2>"$work/err"
+  timeout "$limit" "$exe" "${words[@]}" <<<"class java.lang.String" >/dev/full 2>"$work/err"
   rc=$?
   if [ "$rc" -eq 2 ] && grep -Eq '^zor-reflect: cannot write to standard output: No space left on device$' "$work/err"; then
     echo "ok   $question > /dev/full"
