@@ -180,9 +180,15 @@ add_test(NAME windows_dll_names
     $<TARGET_LINKER_FILE_DIR:zor_ebutil>/libzor_ebutil.dll.a)
 
 # ---- zor-reflect.exe, without a VM ----------------------------------------------
+# A stand-in jvm.dll that records the VM options it is given shows which
+# library zor-reflect loads and the bytes of its class path option.
+add_library(zor_fake_jvm SHARED ${ZOR_WIN_TESTS}/fake_jvm.cpp)
+target_include_directories(zor_fake_jvm SYSTEM PRIVATE ${JNI_INCLUDE_DIRS})
+set_target_properties(zor_fake_jvm PROPERTIES OUTPUT_NAME jvm PREFIX ""
+  RUNTIME_OUTPUT_DIRECTORY ${ZOR_WIN_RUN}/fake_jvm ARCHIVE_OUTPUT_DIRECTORY ${ZOR_WIN_RUN}/fake_jvm)
 foreach(cp ${ZOR_CODE_PAGES})
   zor_windows_test_name(test windows_zor_reflect ${cp})
   zor_add_windows_test(windows_zor_reflect CODE_PAGES ${cp}
     COMMAND bash ${ZOR_WIN_TESTS}/zor_reflect_wine_test.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
-      $<TARGET_FILE:zor-reflect> ${ZOR_WIN_RUN}/${test})
+      $<TARGET_FILE:zor-reflect> ${ZOR_WIN_RUN}/${test} $<TARGET_FILE:zor_fake_jvm>)
 endforeach()
