@@ -152,11 +152,34 @@ void startJvm() {
   need(cJBReflUtil::Instance(g_env) != nullptr, "cannot bind the reflection helper");
 }
 
+#if defined(__linux__)
+// The CPUs the process was given, and the one CPU the benchmark's thread runs
+// on once pinned (empty until then).
+cpu_set_t g_allCpus;
+cpu_set_t g_pinnedCpu;
+bool g_pinned = false;
+
+// Gives the calling thread every CPU again for as long as it lives: a child
+// process inherits the affinity of the thread that starts it, and a tool run
+// from a shell is not pinned to one CPU.
+class Unpinned {
+public:
+  Unpinned() {
+    if (g_pinned) sched_setaffinity(0, sizeof g_allCpus, &g_allCpus);
+  }
+  ~Unpinned() {
+    if (g_pinned) sched_setaffinity(0, sizeof g_pinnedCpu, &g_pinnedCpu);
+  }
+  Unpinned(const Unpinned&) = delete;
+  Unpinned& operator=(const Unpinned&) = delete;
+};
+#endif
+
 // Runs the benchmark's thread on one CPU and every other thread of the process
 // (the VM's) on the rest, where the machine has more than one.
 void pinAwayFromVm() {
 #if defined(__linux__)
-  cpu_set_t all;
+  cpu_set_t& all = g_allCpus;
   if (sched_getaffinity(0, sizeof all, &all) != 0 || CPU_COUNT(&all) < 2) return;
   int mine = -1;
   for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
@@ -172,10 +195,11 @@ void pinAwayFromVm() {
     }
     closedir(tasks);
   }
-  cpu_set_t me;
+  cpu_set_t& me = g_pinnedCpu;
   CPU_ZERO(&me);
   CPU_SET(mine, &me);
   if (sched_setaffinity(0, sizeof me, &me) == 0) {
+    g_pinned = true;
     g_pinning = "pinned to CPU " + std::to_string(mine) + ", the VM's threads on the other " +
                 std::to_string(CPU_COUNT(&others));
   }
@@ -585,14 +609,18 @@ double runProcess(const std::vector<std::string>& argv) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  // The child may use every CPU, as a tool run from a shell does.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   auto t0 = Clock::now();
   pid_t pid = 0;
   int status = 0;
-  need(posix_spawn(&pid, args[0], &actions, &attributes, args.data(), environ) == 0,
-       "cannot start a process");
+  {
+    // The child inherits this thread's affinity: every CPU while it starts,
+    // the benchmark's own one again right after.
+    Unpinned unpinned;
+    need(posix_spawn(&pid, args[0], &actions, &attributes, args.data(), environ) == 0,
+         "cannot start a process");
+  }
   waitpid(pid, &status, 0);
   auto t1 = Clock::now();
   posix_spawn_file_actions_destroy(&actions);
@@ -626,7 +654,11 @@ double jsonNumberAfter(const std::string& text, std::size_t from, const char* ke
 Throughput measureBatchThroughput() {
   Throughput t;
   std::string command = std::string("\"") + ZOR_BENCH_REFLECT_THROUGHPUT + "\" --benchmark_format=json 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
+  FILE* pipe = nullptr;
+  {
+    Unpinned unpinned;  // the child starts on every CPU, as above
+    pipe = popen(command.c_str(), "r");
+  }
   if (pipe == nullptr) return t;
   std::string text;
   char chunk[4096];

@@ -78,7 +78,7 @@ struct Frame {
     return cJBJNI::convertReference(env, &out, ref, kind, label, name);
   }
   // A reference that stays local takes convertReference's short course here,
-  // inline: noted under `label` (if not null) and handed back.
+  // inline: noted under `label` (a null label is noted too) and handed back.
   static jobject convert(JNIEnv* env, jobject ref, int kind, const char* label, const char* name) {
     if (ref == nullptr) return nullptr;
     if (kind != cJBJNI::GLOBAL_REF && kind != cJBJNI::WEAKGLOBAL_REF) {
