@@ -110,6 +110,21 @@ final class ReflIndex {
 
     static final Member[] NONE = new Member[0];
 
+    /** A class's own and all fields, as lists and as tables; null ones could not be read. */
+    static final class Fields {
+        final List<Member> ownList;
+        final List<Member> allList;
+        final MemberTable own;
+        final MemberTable all;
+
+        Fields(List<Member> ownList, List<Member> allList) {
+            this.ownList = ownList;
+            this.allList = allList;
+            this.own = ownList == null ? null : new MemberTable(ownList);
+            this.all = allList == null ? null : new MemberTable(allList);
+        }
+    }
+
     /** Members looked up by exact name and by case-folded name. */
     static final class MemberTable {
         private final Map<String, Member[]> byName;
@@ -151,34 +166,38 @@ final class ReflIndex {
     /** What one class declares and inherits. A null table means it could not be read. */
     static final class ClassInfo {
         final Class<?> type;
-        /** The class's members (declared and inherited) in hierarchy order, for the subclasses' scans. */
+        /** The class's methods (declared and inherited) in hierarchy order, for the subclasses' scans. */
         final List<Member> allMethodList;
-        final List<Member> allFieldList;
         private final List<Member> ownMethodList;
-        private final List<Member> ownFieldList;
         final MemberTable ownMethods;
         final MemberTable allMethods;
-        final MemberTable ownFields;
-        final MemberTable allFields;
         final Member[] constructors;
         /** The Java error met while reading the members of the class or a supertype; null if none. */
         final String problem;
+        /** The fields that reflection shows; null if they cannot be read. */
+        private final List<Member> reflectedFields;
+        /** The direct supertypes' entries, superclass first, for the field lists. */
+        private final List<ClassInfo> supers;
+        /**
+         * The field lists and tables, made on the first question that needs them: the fields that
+         * reflection hides are read from the class file, which costs more than every method
+         * question together. Written once under the entry's lock.
+         */
+        private volatile Fields fields;
         /** Query types resolved to classes; weak, so that the cache keeps no class alive. */
         private final ConcurrentHashMap<String, WeakReference<Class<?>>> resolved =
                 new ConcurrentHashMap<String, WeakReference<Class<?>>>();
 
         private ClassInfo(Class<?> type, List<Member> ownMethods, List<Member> allMethods,
-                List<Member> ownFields, List<Member> allFields, Member[] constructors, String problem) {
+                List<Member> reflectedFields, List<ClassInfo> supers, Member[] constructors, String problem) {
             this.type = type;
             this.problem = problem;
             this.allMethodList = allMethods;
-            this.allFieldList = allFields;
             this.ownMethodList = ownMethods;
-            this.ownFieldList = ownFields;
             this.ownMethods = table(ownMethods);
             this.allMethods = table(allMethods);
-            this.ownFields = table(ownFields);
-            this.allFields = table(allFields);
+            this.reflectedFields = reflectedFields;
+            this.supers = supers;
             this.constructors = constructors;
         }
 
@@ -188,7 +207,57 @@ final class ReflIndex {
         }
 
         List<Member> ownFieldList() {
-            return ownFieldList;
+            return fields().ownList;
+        }
+
+        /** The class's fields (declared and inherited) in hierarchy order; null if unreadable. */
+        List<Member> allFieldList() {
+            return fields().allList;
+        }
+
+        MemberTable ownFields() {
+            return fields().own;
+        }
+
+        MemberTable allFields() {
+            return fields().all;
+        }
+
+        private Fields fields() {
+            Fields f = fields;
+            if (f == null) {
+                // A class's lock is taken before its supertypes' (they are made first, on the way
+                // down the hierarchy), never after: no two threads can wait for each other.
+                synchronized (this) {
+                    f = fields;
+                    if (f == null) {
+                        f = makeFields();
+                        fields = f;
+                    }
+                }
+            }
+            return f;
+        }
+
+        private Fields makeFields() {
+            if (reflectedFields == null) {
+                return new Fields(null, null);
+            }
+            try {
+                List<Member> own = new ArrayList<Member>(reflectedFields);
+                if (isJdkLoader(type.getClassLoader()) && !type.isArray() && !type.isPrimitive()) {
+                    ClassFileFields.addHidden(type, own);
+                }
+                List<Member> all = own;
+                for (ClassInfo s : supers) {
+                    all = inheritFields(type, own, all, s.allFieldList());
+                }
+                return new Fields(own, all);
+            } catch (RuntimeException e) {
+                return new Fields(null, null);
+            } catch (LinkageError e) {
+                return new Fields(null, null);
+            }
         }
 
         private static MemberTable table(List<Member> members) {
@@ -211,15 +280,13 @@ final class ReflIndex {
                     supers.add(INFO.get(itf));
                 }
                 List<Member> allMethods = ownMethods;
-                List<Member> allFields = ownFields;
                 for (ClassInfo s : supers) {
                     allMethods = inherit(type, allMethods, s.allMethodList);
-                    allFields = inheritFields(type, ownFields, allFields, s.allFieldList);
                     if (problem[0] == null) {
                         problem[0] = s.problem;
                     }
                 }
-                return new ClassInfo(type, ownMethods, allMethods, ownFields, allFields, constructors, problem[0]);
+                return new ClassInfo(type, ownMethods, allMethods, ownFields, supers, constructors, problem[0]);
             } catch (RuntimeException e) {
                 return new ClassInfo(type, null, null, null, null, null, e.toString());
             } catch (LinkageError e) {
@@ -264,19 +331,17 @@ final class ReflIndex {
     }
 
     /**
-     * Declared fields. The JDK's reflection filter hides some fields of its own classes from
-     * getDeclaredFields (all of ClassLoader's, Class.classLoader, System.security, ...), although
-     * they exist and JNI finds them; for classes of the boot loader the fields that reflection
-     * leaves out are taken from the class file's field table.
+     * Declared fields, as reflection shows them. The JDK's reflection filter hides some fields of
+     * its own classes from getDeclaredFields (all of ClassLoader's, Class.classLoader,
+     * System.security, ...), although they exist and JNI finds them; for classes of the JDK's
+     * loaders the fields that reflection leaves out are taken from the class file's field table
+     * when the fields are first asked for ({@link ClassInfo#fields()}).
      */
     private static List<Member> declaredFields(Class<?> type, String[] problem) {
         try {
             List<Member> list = new ArrayList<Member>();
             for (Field f : type.getDeclaredFields()) {
                 list.add(Member.of(f));
-            }
-            if (isJdkLoader(type.getClassLoader()) && !type.isArray() && !type.isPrimitive()) {
-                ClassFileFields.addHidden(type, list);
             }
             return list;
         } catch (RuntimeException e) {
@@ -566,7 +631,7 @@ final class ReflIndex {
             return NONE;
         }
         ClassInfo info = INFO.get(type);
-        MemberTable t = (flags & ReflObject.CHECK_SUPERCLASSES) != 0 ? info.allFields : info.ownFields;
+        MemberTable t = (flags & ReflObject.CHECK_SUPERCLASSES) != 0 ? info.allFields() : info.ownFields();
         return t == null ? NONE : t.named(name, (flags & ReflObject.METHODNAME_MATCH_EXACTCASE) != 0);
     }
 
