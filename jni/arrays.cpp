@@ -4,6 +4,8 @@ using zor_ebutil_detail::checkedCall;
 using zor_ebutil_detail::checkedNewReference;
 using zor_ebutil_detail::functions;
 using zor_ebutil_detail::Frame;
+using zor_ebutil_detail::noteTrack;
+using zor_ebutil_detail::noteUntrack;
 using zor_ebutil_detail::resolveEnv;
 using zor_ebutil_detail::throwJNIFailure;
 
@@ -49,7 +51,7 @@ auto getArrayElements(JNIEnv* env, Array array, const char* label, const char* n
   jboolean* noIsCopy = nullptr;
   auto elems = checkedCall<Get>(env, name, array, noIsCopy);
   if (elems == nullptr) throwJNIFailure(name);
-  Frame::tracker().trackReference(elems, label);
+  noteTrack(elems, label);
   return elems;
 }
 
@@ -60,7 +62,7 @@ void releaseArrayElements(JNIEnv* env, Array array, T* elems, const char* label,
                           const char* name) {
   const jint copyBackAndFree = 0;
   checkedCall<Release>(env, name, array, elems, copyBackAndFree);
-  Frame::tracker().untrackReference(elems, label);
+  noteUntrack(elems, label);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "errors/report.h"
 #include "jni/detail/frame.h"
 
+using zor_ebutil_detail::noteTrack;
+using zor_ebutil_detail::noteUntrack;
 using zor_ebutil_detail::resolveEnv;
 
 namespace {
@@ -9,16 +11,16 @@ const char* orNull(const char* text) { return text != nullptr ? text : "<null>";
 
 // The three deletions differ only in the VM function they call.
 template <void(JNICALL* JNINativeInterface_::*Delete)(JNIEnv*, jobject)>
-void deleteReference(JNIEnv* env, jobject ref, const char* label, cJBJNIRefTracker& tracker) {
+void deleteReference(JNIEnv* env, jobject ref, const char* label) {
   if (ref == nullptr) return;
-  tracker.untrackReference(ref, label);
+  noteUntrack(ref, label);
   (env->functions->*Delete)(env, ref);
 }
 
 template <jobject(JNICALL* JNINativeInterface_::*Create)(JNIEnv*, jobject)>
-jobject createReference(JNIEnv* env, jobject ref, const char* label, cJBJNIRefTracker& tracker) {
+jobject createReference(JNIEnv* env, jobject ref, const char* label) {
   jobject result = ref != nullptr ? (env->functions->*Create)(env, ref) : nullptr;
-  tracker.trackReference(result, label);
+  noteTrack(result, label);
   return result;
 }
 
@@ -27,28 +29,27 @@ jobject createReference(JNIEnv* env, jobject ref, const char* label, cJBJNIRefTr
 
 void cJBJNI::DeleteLocalRef(JNIEnv* env, jobject ref, const char* label) {
   env = resolveEnv(env, "DeleteLocalRef");
-  deleteReference<&JNINativeInterface_::DeleteLocalRef>(env, ref, label, g_referenceTracker);
+  deleteReference<&JNINativeInterface_::DeleteLocalRef>(env, ref, label);
 }
 
 void cJBJNI::DeleteGlobalRef(JNIEnv* env, jobject ref, const char* label) {
   env = resolveEnv(env, "DeleteGlobalRef");
-  deleteReference<&JNINativeInterface_::DeleteGlobalRef>(env, ref, label, g_referenceTracker);
+  deleteReference<&JNINativeInterface_::DeleteGlobalRef>(env, ref, label);
 }
 
 void cJBJNI::DeleteWeakGlobalRef(JNIEnv* env, jobject ref, const char* label) {
   env = resolveEnv(env, "DeleteWeakGlobalRef");
-  deleteReference<&JNINativeInterface_::DeleteWeakGlobalRef>(env, ref, label, g_referenceTracker);
+  deleteReference<&JNINativeInterface_::DeleteWeakGlobalRef>(env, ref, label);
 }
 
 jobject cJBJNI::NewGlobalRef(JNIEnv* env, jobject ref, const char* label) {
   env = resolveEnv(env, "NewGlobalRef");
-  return createReference<&JNINativeInterface_::NewGlobalRef>(env, ref, label, g_referenceTracker);
+  return createReference<&JNINativeInterface_::NewGlobalRef>(env, ref, label);
 }
 
 jobject cJBJNI::NewWeakGlobalRef(JNIEnv* env, jobject ref, const char* label) {
   env = resolveEnv(env, "NewWeakGlobalRef");
-  return createReference<&JNINativeInterface_::NewWeakGlobalRef>(env, ref, label,
-                                                                 g_referenceTracker);
+  return createReference<&JNINativeInterface_::NewWeakGlobalRef>(env, ref, label);
 }
 
 void cJBJNI::setGlobalReference(JNIEnv* env, jobject* slot, jobject ref, const char* label) {
@@ -95,7 +96,7 @@ jobject cJBJNI::convertReference(JNIEnv* env, jobject* out, jobject ref, int kin
   env = resolveEnv(env, "convertReference");
   *out = nullptr;
   if (ref == nullptr) return nullptr;
-  g_referenceTracker.trackReference(ref, label);
+  noteTrack(ref, label);
   if (kind == GLOBAL_REF) {
     setGlobalReference(env, out, ref, label);
     DeleteLocalRef(env, ref, label);

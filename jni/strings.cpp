@@ -9,6 +9,9 @@ using zor_ebutil_detail::checkedCall;
 using zor_ebutil_detail::checkedNewReference;
 using zor_ebutil_detail::Frame;
 using zor_ebutil_detail::functions;
+using zor_ebutil_detail::kNotesHeard;
+using zor_ebutil_detail::noteTrack;
+using zor_ebutil_detail::noteUntrack;
 using zor_ebutil_detail::resolveEnv;
 using zor_ebutil_detail::throwJNIFailure;
 
@@ -155,6 +158,13 @@ void formLabel(char (&label)[kLabelSize], JNIEnv* env, jstring str, const char (
   out.finish();
 }
 
+// What making a buffer's label asks of the VM, where nobody hears the note
+// (kNotesHeard false): the same calls, without the label.
+void labelCalls(JNIEnv*, jstring, const char*) {}
+void labelCalls(JNIEnv* env, jstring str, const jchar*) {
+  static_cast<void>(functions(env).GetStringLength(env, str));
+}
+
 // The label under which a buffer is given back: its own text for modified
 // UTF-8, the wrapper's name for UTF-16. Read before the VM has the buffer back.
 const char* releaseLabel(const char* chars, const char*) { return chars; }
@@ -170,9 +180,13 @@ const Char* getChars(JNIEnv* env, jstring str, jboolean* isCopy, const char (&na
   const Char* chars = (functions(env).*Get)(env, str, isCopy);
   Frame::check(env, name);
   if (chars == nullptr) throwJNIFailure(name);
-  char label[kLabelSize];
-  formLabel(label, env, str, name, chars);
-  Frame::tracker().trackReference(chars, label);
+  if constexpr (kNotesHeard) {
+    char label[kLabelSize];
+    formLabel(label, env, str, name, chars);
+    noteTrack(chars, label);
+  } else {
+    labelCalls(env, str, chars);
+  }
   return chars;
 }
 
@@ -182,7 +196,7 @@ template <class Char, void(JNICALL* JNINativeInterface_::*Release)(JNIEnv*, jstr
 void releaseChars(JNIEnv* env, jstring str, const Char* chars, const char* name) {
   if (chars == nullptr) return;
   env = resolveEnv(env, name);
-  Frame::tracker().untrackReference(chars, releaseLabel(chars, name));
+  noteUntrack(chars, releaseLabel(chars, name));
   (functions(env).*Release)(env, str, chars);
   Frame::check(env, name);
 }

@@ -24,6 +24,38 @@ inline JNIEnv* resolveEnv(JNIEnv* env, const char* name) {
 // The JNI function table of an environment, for calls by member pointer.
 inline const JNINativeInterface_& functions(JNIEnv* env) { return *env->functions; }
 
+// The tracker's notes as the wrappers make them. The delivered library's
+// tracker keeps nothing (jni/tracker_notes.cpp); built with
+// ZOR_EBUTIL_SILENT_NOTES, as the delivered library is, a note is compiled
+// inline as nothing, so a wrapper makes no call for it, and a label made only
+// for a note (kNotesHeard false) is not made. A build that watches the notes
+// (the tests' spy library) leaves the macro undefined, and every note reaches
+// the tracker's members. The exported members themselves are the same either
+// way.
+#if defined(ZOR_EBUTIL_SILENT_NOTES)
+inline constexpr bool kNotesHeard = false;
+#else
+inline constexpr bool kNotesHeard = true;
+#endif
+
+inline void noteTrack(const void* p, const char* label) {
+#if defined(ZOR_EBUTIL_SILENT_NOTES)
+  static_cast<void>(p);
+  static_cast<void>(label);
+#else
+  cJBJNI::g_referenceTracker.trackReference(p, label);
+#endif
+}
+
+inline void noteUntrack(const void* p, const char* label) {
+#if defined(ZOR_EBUTIL_SILENT_NOTES)
+  static_cast<void>(p);
+  static_cast<void>(label);
+#else
+  cJBJNI::g_referenceTracker.untrackReference(p, label);
+#endif
+}
+
 // Gives the wrapper families access to the private steps of the frame.
 struct Frame {
   // The exception check after a JNI call, on an environment already resolved.
@@ -82,13 +114,12 @@ struct Frame {
   static jobject convert(JNIEnv* env, jobject ref, int kind, const char* label, const char* name) {
     if (ref == nullptr) return nullptr;
     if (kind != cJBJNI::GLOBAL_REF && kind != cJBJNI::WEAKGLOBAL_REF) {
-      cJBJNI::g_referenceTracker.trackReference(ref, label);
+      noteTrack(ref, label);
       return ref;
     }
     jobject out = nullptr;
     return cJBJNI::convertReference(env, &out, ref, kind, label, name);
   }
-  static cJBJNIRefTracker& tracker() { return cJBJNI::g_referenceTracker; }
   static jmethodID getMethodID(JNIEnv* env, int isStatic, jclass clazz, const char* name,
                                const char* sig) {
     return cJBJNI::getMethodID(env, isStatic, clazz, name, sig);

@@ -11,7 +11,10 @@ list(TRANSFORM ZOR_EBUTIL_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE
 set(_zor_spy_sources ${_zor_sources})
 list(REMOVE_ITEM _zor_spy_sources ${PROJECT_SOURCE_DIR}/jni/tracker_notes.cpp)
 add_library(zor_ebutil_spy SHARED ${_zor_spy_sources} support/tracker_spy.cpp)
-target_compile_definitions(zor_ebutil_spy PRIVATE $<TARGET_PROPERTY:zor_ebutil,COMPILE_DEFINITIONS>)
+# The library's definitions but ZOR_EBUTIL_SILENT_NOTES: here every note
+# reaches the recording unit.
+target_compile_definitions(zor_ebutil_spy PRIVATE
+  "$<FILTER:$<TARGET_PROPERTY:zor_ebutil,COMPILE_DEFINITIONS>,EXCLUDE,^ZOR_EBUTIL_SILENT_NOTES$>")
 target_compile_options(zor_ebutil_spy PRIVATE $<TARGET_PROPERTY:zor_ebutil,COMPILE_OPTIONS>)
 target_link_options(zor_ebutil_spy PRIVATE $<TARGET_PROPERTY:zor_ebutil,LINK_OPTIONS>)
 target_link_libraries(zor_ebutil_spy PRIVATE $<TARGET_PROPERTY:zor_ebutil,LINK_LIBRARIES>)
