@@ -184,7 +184,12 @@ cJBJNIUtil::~cJBJNIUtil() {}
 cJBFPE& cJBFPE::operator=(const cJBFPE&) { return *this; }
 
 #if defined(_WIN32)
-// The library needs no per-thread notifications.
+// The library needs no per-thread notifications and asks to be spared them.
+// The request has no effect on this DLL: the C and C++ runtime, linked in
+// statically, gives it static thread-local storage, and
+// DisableThreadLibraryCalls refuses modules with static TLS (it returns FALSE;
+// the loader keeps calling the runtime's TLS callbacks, which free each
+// thread's runtime data when the thread ends). Nothing else is done here.
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) DisableThreadLibraryCalls(instance);
   return TRUE;

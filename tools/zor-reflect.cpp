@@ -6,6 +6,7 @@
 #include <zor_ebutil/zor_ebutil.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -162,6 +163,73 @@ std::vector<std::string> argumentsAsUtf8(int argc, char** argv) {
 #endif
 }
 
+// The class path of the command line (UTF-8) as the Java VM reads option
+// strings: in the platform's default encoding, which is the ANSI code page on
+// Windows (elsewhere the arguments are already in it). A character that the
+// code page cannot represent is a failure, never a '?' or a best-fit
+// look-alike, which would name another folder.
+std::string classPathForVm(const std::string& utf8) {
+#if defined(_WIN32)
+  const UINT codePage = GetACP();
+  if (utf8.empty() || codePage == CP_UTF8) return utf8;
+  const int utf8Length = static_cast<int>(utf8.size());
+  const int wideLength = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), utf8Length, nullptr, 0);
+  std::wstring wide(static_cast<size_t>(wideLength > 0 ? wideLength : 0), L'\0');
+  if (wideLength > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), utf8Length, &wide[0], wideLength);
+  BOOL usedDefault = FALSE;
+  const int length = wideLength <= 0 ? 0
+      : WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, nullptr, 0, nullptr,
+                            &usedDefault);
+  std::string ansi(static_cast<size_t>(length > 0 ? length : 0), '\0');
+  if (length > 0 && !usedDefault) {
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, &ansi[0], length, nullptr,
+                        &usedDefault);
+  }
+  if (length <= 0 || usedDefault) {
+    throw Failure{"the class path " + utf8 + " has characters that the ANSI code page (" +
+                  std::to_string(codePage) + ") cannot represent, and the Java VM reads it in that code page"};
+  }
+  return ansi;
+#else
+  return utf8;
+#endif
+}
+
+// Writes UTF-8 text to stdout or stderr. A Windows console shows UTF-8 bytes
+// in its own code page, so it gets the text as UTF-16 (WriteConsoleW); a file
+// or a pipe gets the UTF-8 bytes, as everywhere else. False when the text
+// cannot be written.
+bool writeUtf8(std::FILE* stream, const std::string& text) {
+#if defined(_WIN32)
+  HANDLE handle = GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  if (handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
+    if (std::fflush(stream) != 0) return false;
+    const int length = static_cast<int>(text.size());
+    const int wideLength = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
+    std::wstring wide(static_cast<size_t>(wideLength > 0 ? wideLength : 0), L'\0');
+    if (wideLength > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), length, &wide[0], wideLength);
+    // In pieces that a console takes at once, never between the halves of a
+    // surrogate pair.
+    for (size_t at = 0; at < wide.size();) {
+      size_t piece = std::min<size_t>(wide.size() - at, 8192);
+      if (at + piece < wide.size() && wide[at + piece - 1] >= 0xD800 && wide[at + piece - 1] <= 0xDBFF) --piece;
+      DWORD written = 0;
+      if (!WriteConsoleW(handle, wide.data() + at, static_cast<DWORD>(piece), &written, nullptr) || written == 0) {
+        errno = EIO;
+        return false;
+      }
+      at += written;
+    }
+    return true;
+  }
+#endif
+  return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+}
+
+// A failure or usage error: one line on stderr.
+void tell(const std::string& message) { writeUtf8(stderr, "zor-reflect: " + message + "\n"); }
+
 std::string environment(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : "";
@@ -218,12 +286,36 @@ std::vector<fs::path> jvmLibrariesUnder(const fs::path& home) {
 
 using CreateJavaVM = jint(JNICALL*)(JavaVM**, void**, void*);
 
+#if defined(_WIN32)
+// Whether `path` names a file by its full path (C:\..., C:/... or \\server\...),
+// not a name that the DLL search order would complete.
+bool isFullWindowsPath(const std::string& path) {
+  auto separator = [](char c) { return c == '\\' || c == '/'; };
+  if (path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
+      separator(path[2])) {
+    return true;
+  }
+  return path.size() >= 3 && separator(path[0]) && separator(path[1]);
+}
+
+// jvm.dll by its full path only, so that a jvm.dll in the working folder or
+// on PATH is never the one loaded. Its own dependencies come from its folder
+// and the system folders.
+HMODULE loadJvmDll(const std::string& path) {
+  if (!isFullWindowsPath(path)) {
+    throw Failure{"the Java VM library must be named by a full path, not " + path};
+  }
+  return LoadLibraryExA(path.c_str(), nullptr,
+                        LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+}
+#endif
+
 // Loads the library and finds JNI_CreateJavaVM in it; the library stays loaded
 // for the rest of the process.
 CreateJavaVM openJvmLibrary(const std::string& path) {
   std::string notAJvm = path + " is not a Java VM library (no JNI_CreateJavaVM)";
 #if defined(_WIN32)
-  HMODULE library = LoadLibraryA(path.c_str());
+  HMODULE library = loadJvmDll(path);
   if (library == nullptr) throw Failure{"cannot load the Java VM from " + path};
   auto create = reinterpret_cast<CreateJavaVM>(
       reinterpret_cast<void (*)()>(GetProcAddress(library, "JNI_CreateJavaVM")));
@@ -668,13 +760,26 @@ std::string findHelperJar(const char* argv0) {
   return jar.string();
 }
 
+// The Java VM library when neither ZOR_REFLECT_JVM nor JAVA_HOME is set: the
+// one of the JDK found when zor-reflect was built. Windows has none (the build
+// machine's JDK is no path of the machine that runs it), and a bare jvm.dll
+// would be looked for in the working folder and on PATH.
+std::string defaultJvmLibrary() {
+#if defined(_WIN32)
+  throw Failure{"no Java VM: set JAVA_HOME (its bin\\server\\jvm.dll is loaded) or ZOR_REFLECT_JVM "
+                "(the full path of jvm.dll)"};
+#else
+  return ZOR_REFLECT_JVM_LIBRARY;
+#endif
+}
+
 // The Java VM library: ZOR_REFLECT_JVM, else the one under JAVA_HOME, else the
 // one of the JDK found when zor-reflect was built.
 std::string findJvmLibrary() {
   std::string chosen = environment("ZOR_REFLECT_JVM");
   if (!chosen.empty()) return chosen;
   std::string home = environment("JAVA_HOME");
-  if (home.empty()) return ZOR_REFLECT_JVM_LIBRARY;
+  if (home.empty()) return defaultJvmLibrary();
   std::error_code error;
   std::vector<fs::path> candidates = jvmLibrariesUnder(home);
   for (const fs::path& candidate : candidates) {
@@ -1363,7 +1468,7 @@ public:
     if (buffer_.size() >= (1 << 16)) flush();
   }
   void flush() {
-    if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), stdout) != buffer_.size()) fail();
+    if (!buffer_.empty() && !writeUtf8(stdout, buffer_)) fail();
     buffer_.clear();
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) fail();
   }
@@ -1423,14 +1528,18 @@ std::string helpText(const char* argv0) {
          "  ZOR_EBUTIL_JAR   the helper jar to use, instead of\n"
          "                   " + jar + "\n"
          "  CLASSPATH        the class path when no class path option is given\n"
+#if defined(_WIN32)
+         "  JAVA_HOME        the JDK or JRE whose Java VM to load (bin\\server\\jvm.dll);\n"
+         "                   without it or ZOR_REFLECT_JVM there is no Java VM: no\n"
+         "                   jvm.dll is looked for in the working folder or on PATH\n"
+         "  ZOR_REFLECT_JVM  the Java VM library to load, by its full path, before\n"
+         "                   JAVA_HOME\n";
+#else
          "  JAVA_HOME        the JDK or JRE whose Java VM to load, instead of\n"
          "                   " ZOR_REFLECT_JVM_LIBRARY "\n"
-#if defined(_WIN32)
-         "                   (found on PATH)\n"
-#else
          "                   (the JDK found when zor-reflect was built)\n"
-#endif
          "  ZOR_REFLECT_JVM  the Java VM library to load, before all of these\n";
+#endif
 }
 
 int run(int argc, char** argv) {
@@ -1446,7 +1555,7 @@ int run(int argc, char** argv) {
       if (!batch) question = makeQuestion(options.words, options.exactCase);
     }
   } catch (const UsageError& e) {
-    std::fprintf(stderr, "zor-reflect: %s (see zor-reflect --help)\n", plainText(e.message, false).c_str());
+    tell(plainText(e.message, false) + " (see zor-reflect --help)");
     return 2;
   }
   Output out;
@@ -1461,7 +1570,7 @@ int run(int argc, char** argv) {
       file.open(options.file);
       if (!file) throw Failure{"cannot read " + options.file + ": " + std::strerror(errno)};
     }
-    std::string classPath = options.classPathGiven ? options.classPath : classPathOfEnvironment();
+    std::string classPath = options.classPathGiven ? classPathForVm(options.classPath) : classPathOfEnvironment();
     Session session(findHelperJar(argv[0]), classPath, batch);
     int status;
     if (batch) {
@@ -1474,10 +1583,10 @@ int run(int argc, char** argv) {
     out.flush();
     return status;
   } catch (const Failure& e) {
-    std::fprintf(stderr, "zor-reflect: %s\n", plainText(e.message, false).c_str());
+    tell(plainText(e.message, false));
     return 2;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "zor-reflect: %s\n", e.what());
+    tell(e.what());
     return 2;
   }
 }

@@ -462,4 +462,26 @@ TEST_F(NativeMethod, ANameTheCodePageCannotSpellMatchesNothing) {
   EXPECT_EQ(ask(u"?"), programFolder());  // the look-alike itself is there
 }
 
+// The DLL's load notification asks to be spared the per-thread attach and
+// detach notifications, and Windows refuses: the C and C++ runtime linked in
+// statically gives the DLL static thread-local storage (a TLS directory with
+// its callbacks), and DisableThreadLibraryCalls fails for such modules. The
+// same call from here shows what DllMain's call gets. If this changes (the
+// runtime linked another way), the notes in DllMain and docs/windows.md must
+// change with it.
+TEST(DllLoadNotification, ThreadCallsStayOnBecauseTheDllHasStaticTls) {
+  HMODULE dll = GetModuleHandleA("zor_ebutil.dll");
+  ASSERT_NE(dll, nullptr);
+  const auto* base = reinterpret_cast<const unsigned char*>(dll);
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS64*>(base + dos->e_lfanew);
+  EXPECT_NE(nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_TLS].VirtualAddress, 0u)
+      << "zor_ebutil.dll has no TLS directory";
+  SetLastError(0);
+  EXPECT_FALSE(DisableThreadLibraryCalls(dll));
+  // Wine's loader answers a module with static TLS with STATUS_DLL_NOT_FOUND,
+  // which reads as ERROR_MOD_NOT_FOUND (126).
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+}
+
 }  // namespace

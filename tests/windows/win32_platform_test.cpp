@@ -335,7 +335,11 @@ TEST_F(Win32Platform, TheCallersSizeAndThePathLimit) {
   const int length = static_cast<int>(prod.size()) + 1;  // with its separator
   EXPECT_EQ(lookup(nullptr, nullptr, length + 1).result, 1);
   EXPECT_EQ(lookup(nullptr, nullptr, length).result, 0);
-  EXPECT_EQ(lookup(nullptr, nullptr, 0).result, 0);
+  // Size 0: nothing fits, and nothing is written, not even a terminator.
+  char untouched[8];
+  std::memset(untouched, 'x', sizeof untouched);
+  EXPECT_EQ(ZOR_EBUTIL_GetZORBinDir(untouched, 0, nullptr, nullptr), 0);
+  EXPECT_EQ(std::string(untouched, sizeof untouched), std::string(sizeof untouched, 'x'));
 
   // A probe path of 259 bytes is looked up; one of 260 is beyond MAX_PATH
   // and not found, even though the file is there.

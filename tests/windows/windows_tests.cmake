@@ -23,7 +23,9 @@ include(${ZOR_TESTS}/support/libraries.cmake)
 # One Wine prefix for each code page, made afresh under the build folder by
 # the first test that needs it and shut down after the last; the user's own
 # prefix is never touched. The locales that select the code page are made
-# with localedef into the build folder too.
+# with localedef into the build folder too, and TMPDIR points below it, where
+# Wine makes its wineserver's folder (wine-XXXXXX/server-*), so that no run
+# leaves folders in /tmp.
 set(ZOR_WINE_SCRIPT ${ZOR_WIN_TESTS}/wine_prefix.sh)
 set(ZOR_LOCALE_DIR ${ZOR_WIN_RUN}/locale)
 set(ZOR_CODE_PAGES 1252 932)
@@ -31,17 +33,29 @@ set(ZOR_LOCALE_1252 en_US.UTF-8)
 set(ZOR_LOCALE_932 ja_JP.UTF-8)
 foreach(cp ${ZOR_CODE_PAGES})
   set(prefix ${ZOR_WIN_RUN}/wine-${cp})
+  set(tmp ${ZOR_WIN_RUN}/tmp-${cp})
   set(ZOR_WINE_ENV_${cp}
-    "WINEPREFIX=${prefix}" "WINEDEBUG=-all" "WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe="
+    "WINEPREFIX=${prefix}" "TMPDIR=${tmp}" "WINEDEBUG=-all" "WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe="
     "LOCPATH=${ZOR_LOCALE_DIR}" "LC_ALL=${ZOR_LOCALE_${cp}}" "LANG=${ZOR_LOCALE_${cp}}")
   add_test(NAME windows_wine_start_${cp}
-    COMMAND bash ${ZOR_WINE_SCRIPT} start ${prefix} ${ZOR_LOCALE_DIR} ${ZOR_LOCALE_${cp}} ${cp})
-  add_test(NAME windows_wine_stop_${cp} COMMAND bash ${ZOR_WINE_SCRIPT} stop ${prefix})
+    COMMAND bash ${ZOR_WINE_SCRIPT} start ${prefix} ${tmp} ${ZOR_LOCALE_DIR} ${ZOR_LOCALE_${cp}} ${cp})
+  add_test(NAME windows_wine_stop_${cp} COMMAND bash ${ZOR_WINE_SCRIPT} stop ${prefix} ${tmp})
   set_tests_properties(windows_wine_start_${cp} PROPERTIES
     FIXTURES_SETUP wine_${cp} ENVIRONMENT "${ZOR_WINE_ENV_${cp}}" RESOURCE_LOCK locale_dir)
   set_tests_properties(windows_wine_stop_${cp} PROPERTIES
     FIXTURES_CLEANUP wine_${cp} ENVIRONMENT "${ZOR_WINE_ENV_${cp}}")
 endforeach()
+
+# The start fails when Wine takes up another code page than the one asked
+# for: here the locale of 1252 asked to give 932 (the script stops that
+# prefix's wineserver itself).
+set(prefix ${ZOR_WIN_RUN}/wine-mismatch)
+set(tmp ${ZOR_WIN_RUN}/tmp-mismatch)
+add_test(NAME windows_wine_start_checks_the_code_page
+  COMMAND bash ${ZOR_WINE_SCRIPT} start ${prefix} ${tmp} ${ZOR_LOCALE_DIR} ${ZOR_LOCALE_1252} 932)
+set_tests_properties(windows_wine_start_checks_the_code_page PROPERTIES
+  RESOURCE_LOCK locale_dir
+  PASS_REGULAR_EXPRESSION "Wine took up ANSI code page 1252 for ${ZOR_LOCALE_1252}, not 932")
 
 # zor_windows_test_name(VAR NAME CP): the test of NAME in code page CP,
 # named as on Linux in 1252 and NAME.cpNNNN in the others.
@@ -100,7 +114,9 @@ zor_add_windows_test(memory_tests CODE_PAGES 1252 COMMAND memory_tests ENVIRONME
 # ---- the bin-directory lookup and the environment queries ----------------------
 add_executable(bridge_tests ${ZOR_TESTS}/bridge/lookup_test.cpp ${ZOR_TESTS}/bridge/environment_test.cpp)
 target_link_libraries(bridge_tests PRIVATE zor_ebutil_internal GTest::gtest_main)
-zor_add_windows_test(bridge_tests CODE_PAGES ${ZOR_CODE_PAGES} COMMAND bridge_tests)
+# Over the fake platform the code page changes nothing, so one run; the real
+# platform's code pages are win32_platform_tests' part.
+zor_add_windows_test(bridge_tests CODE_PAGES 1252 COMMAND bridge_tests)
 
 # The DLL beside the programs that load it, as Windows finds it.
 add_custom_target(zor_windows_test_dll ALL
@@ -161,9 +177,18 @@ add_test(NAME windows_zor_reflect_imports
 # with its import library.
 add_test(NAME windows_dll_names
   COMMAND ${CMAKE_COMMAND} -E sha256sum $<TARGET_FILE_DIR:zor_ebutil>/zor_ebutil.dll
-    $<TARGET_LINKER_FILE:zor_ebutil>)
+    $<TARGET_LINKER_FILE_DIR:zor_ebutil>/libzor_ebutil.dll.a)
 
 # ---- zor-reflect.exe, without a VM ----------------------------------------------
-zor_add_windows_test(windows_zor_reflect CODE_PAGES ${ZOR_CODE_PAGES}
-  COMMAND bash ${ZOR_WIN_TESTS}/zor_reflect_wine_test.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
-    $<TARGET_FILE:zor-reflect>)
+# A stand-in jvm.dll that records the VM options it is given shows which
+# library zor-reflect loads and the bytes of its class path option.
+add_library(zor_fake_jvm SHARED ${ZOR_WIN_TESTS}/fake_jvm.cpp)
+target_include_directories(zor_fake_jvm SYSTEM PRIVATE ${JNI_INCLUDE_DIRS})
+set_target_properties(zor_fake_jvm PROPERTIES OUTPUT_NAME jvm PREFIX ""
+  RUNTIME_OUTPUT_DIRECTORY ${ZOR_WIN_RUN}/fake_jvm ARCHIVE_OUTPUT_DIRECTORY ${ZOR_WIN_RUN}/fake_jvm)
+foreach(cp ${ZOR_CODE_PAGES})
+  zor_windows_test_name(test windows_zor_reflect ${cp})
+  zor_add_windows_test(windows_zor_reflect CODE_PAGES ${cp}
+    COMMAND bash ${ZOR_WIN_TESTS}/zor_reflect_wine_test.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
+      $<TARGET_FILE:zor-reflect> ${ZOR_WIN_RUN}/${test} $<TARGET_FILE:zor_fake_jvm>)
+endforeach()
