@@ -349,11 +349,13 @@ a file called *.jar is no wildcard|1|no|(none)||WORK/jars/*.jar
 CASES
 check "JAVA_HOME" 0 $'class: java.lang.String\nexists: yes\nname: java.lang.String' "" "JAVA_HOME=$jdk_home" -- \
   class java.lang.String
-# JAVA_HOME is the one whose VM is loaded: one whose libjvm.so is no VM fails.
+# JAVA_HOME is the one whose VM is loaded: one whose libjvm.so is an empty
+# file fails to load. (An empty file, not a link to a library: the sanitizer
+# build would count the name that the dynamic loader keeps for the link.)
 libc=$(ldd "$exe" | awk '/libc\.so/ { print $3 }')
 mkdir -p "$work/fakejdk/lib/server"
-ln -s "$libc" "$work/fakejdk/lib/server/libjvm.so"
-check "JAVA_HOME is used" 2 "" "^zor-reflect: $work/fakejdk/lib/server/libjvm.so is not a Java VM library \(no JNI_CreateJavaVM\)$" \
+: >"$work/fakejdk/lib/server/libjvm.so"
+check "JAVA_HOME is used" 2 "" "^zor-reflect: cannot load the Java VM: $work/fakejdk/lib/server/libjvm.so: " \
   "JAVA_HOME=$work/fakejdk" -- class java.lang.String
 # A JDK 8 keeps it in jre/lib/ARCH/server, a JRE 8 in lib/ARCH/server.
 case $(uname -m) in
@@ -364,8 +366,8 @@ esac
 if [ -n "$arch" ]; then
   for layout in jdk8/jre jre8; do
     mkdir -p "$work/$layout/lib/$arch/server"
-    ln -s "$libc" "$work/$layout/lib/$arch/server/libjvm.so"
-    check "JAVA_HOME of a ${layout%%/*}" 2 "" "^zor-reflect: $work/$layout/lib/$arch/server/libjvm.so is not a Java VM library" \
+    : >"$work/$layout/lib/$arch/server/libjvm.so"
+    check "JAVA_HOME of a ${layout%%/*}" 2 "" "^zor-reflect: cannot load the Java VM: $work/$layout/lib/$arch/server/libjvm.so: " \
       "JAVA_HOME=$work/${layout%%/*}" -- class java.lang.String
   done
 fi
