@@ -59,12 +59,14 @@ const char kHelpQuestions[] =
     "                                 declaringClass: the class that declares it;\n"
     "                                 uniqueName: the declared name of the one method\n"
     "                                 NAME matches (none for overloads). NAME <init>\n"
-    "                                 asks for a constructor\n"
+    "                                 (in exact case) asks for a constructor\n"
     "  field CLASS NAME [TYPE]        classExists, exists: as for methods;\n"
     "                                 type: the type of the one field that NAME and\n"
     "                                 TYPE select; static, memberName,\n"
     "                                 declaringClass: as for methods; uniqueName: the\n"
-    "                                 one field name that NAME matches\n"
+    "                                 one field name that NAME matches; ambiguous:\n"
+    "                                 whether NAME is a field name that two supertypes\n"
+    "                                 declare, which selects none\n"
     "  ctor CLASS [SIGNATURE]         exists: whether the class can be found;\n"
     "                                 signature: the JNI signature of the one\n"
     "                                 constructor that SIGNATURE selects\n"
@@ -82,9 +84,10 @@ const char kHelpQuestions[] =
     "[Ljava/lang/Object;. The return type may be left out of a signature: (I); a\n"
     "return type given must match. A type may also be a class name.\n"
     "Arguments may match by widening (a short for an int, a String for an Object);\n"
-    "names match in any case unless --exact-case is given, and inherited members\n"
-    "count. Without a signature or type, a name that several members share selects\n"
-    "none. A malformed signature, type or class name is a usage error.\n"
+    "names match in any case unless --exact-case is given (the spelling as asked\n"
+    "selects first), and inherited members count. Without a signature or type, a\n"
+    "name that several members share selects none. A malformed signature, type or\n"
+    "class name is a usage error.\n"
     "\n"
     "Options:\n"
     "  --json             JSON instead of text: one object per answer on one line,\n"
@@ -93,7 +96,9 @@ const char kHelpQuestions[] =
     "  --exact-case       names match with exact case only\n"
     "  -cp PATH, --class-path PATH, --classpath PATH\n"
     "                     the class path of the classes asked about, separated as\n"
-    "                     the platform separates paths; without it, CLASSPATH\n"
+    "                     the platform separates paths; without it, CLASSPATH, and\n"
+    "                     without that the working directory. An entry DIR/* (or *)\n"
+    "                     stands for the .jar and .JAR files in DIR\n"
     "  --file FILE        batch: read the questions from FILE\n"
     "  --version          the version of zor-reflect\n"
     "  --help, -h         this text\n"
@@ -243,14 +248,39 @@ fs::path executablePath(const char* argv0) {
   return fs::absolute(fs::path(argv0), error);
 }
 
+#if defined(__x86_64__)
+#  define ZOR_JDK8_ARCH "amd64"
+#elif defined(__i386__)
+#  define ZOR_JDK8_ARCH "i386"
+#elif defined(__aarch64__)
+#  define ZOR_JDK8_ARCH "aarch64"
+#elif defined(__arm__)
+#  define ZOR_JDK8_ARCH "arm"
+#elif defined(__powerpc64__) && defined(__LITTLE_ENDIAN__)
+#  define ZOR_JDK8_ARCH "ppc64le"
+#elif defined(__powerpc64__)
+#  define ZOR_JDK8_ARCH "ppc64"
+#elif defined(__s390x__)
+#  define ZOR_JDK8_ARCH "s390x"
+#endif
+
 // Where a JDK or JRE installed at `home` keeps its Java VM library.
 std::vector<fs::path> jvmLibrariesUnder(const fs::path& home) {
 #if defined(_WIN32)
   return {home / "bin" / "server" / "jvm.dll", home / "jre" / "bin" / "server" / "jvm.dll",
           home / "bin" / "client" / "jvm.dll"};
 #else
-  return {home / "lib" / "server" / "libjvm.so", home / "jre" / "lib" / "server" / "libjvm.so",
-          home / "lib" / "client" / "libjvm.so"};
+  std::vector<fs::path> libraries{home / "lib" / "server" / "libjvm.so", home / "jre" / "lib" / "server" / "libjvm.so",
+                                  home / "lib" / "client" / "libjvm.so"};
+#  if defined(ZOR_JDK8_ARCH)
+  // JDK 8 and older keep it under a directory named for the architecture:
+  // jre/lib/amd64/server in a JDK, lib/amd64/server in a JRE.
+  for (const char* kind : {"server", "client"}) {
+    libraries.push_back(home / "jre" / "lib" / ZOR_JDK8_ARCH / kind / "libjvm.so");
+    libraries.push_back(home / "lib" / ZOR_JDK8_ARCH / kind / "libjvm.so");
+  }
+#  endif
+  return libraries;
 #endif
 }
 
@@ -412,18 +442,20 @@ bool isAscii(const std::string& text) {
 
 // Text for a terminal: UTF-8 with control characters, backslashes, lone
 // surrogates and line separators escaped, so that what a name holds can
-// never pass for another line or key of the answer.
-std::string plainText(const std::string& modified) {
+// never pass for another line or key of the answer. Without `backslashes`,
+// a backslash stays as it is (a message on stderr, which may name a Windows
+// path, needs only to stay one line).
+std::string plainText(const std::string& modified, bool backslashes = true) {
   std::string out;
   bool plain = isAscii(modified);
   for (char c : modified) {
-    if (c < 0x20 || c == 0x7F || c == '\\') plain = false;
+    if (c < 0x20 || c == 0x7F || (c == '\\' && backslashes)) plain = false;
   }
   if (plain) return modified;
   for (unsigned long cp : decodeModifiedUtf8(modified)) {
     char escaped[24];
     switch (cp) {
-      case '\\': out += "\\\\"; break;
+      case '\\': out += backslashes ? "\\\\" : "\\"; break;
       case '\n': out += "\\n"; break;
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
@@ -481,7 +513,9 @@ std::string jsonString(const std::string& modified) {
   return out;
 }
 
-std::string inQuotes(const std::string& modified) { return "'" + plainText(modified) + "'"; }
+// Messages hold the text they quote as it is; it is escaped once, when the
+// message is written (plainText on stderr and in text, JSON escapes in JSON).
+std::string inQuotes(const std::string& modified) { return "'" + modified + "'"; }
 
 // ---- descriptors, as the helper classes read them ------------------------------------
 
@@ -613,7 +647,7 @@ Question makeQuestion(const std::vector<std::string>& words, bool exactCase) {
     std::string problem = signatureProblem(*signature, &returnType);
     if (!problem.empty()) throw UsageError{inQuotes(*signature) + " is not a JNI method signature: " + problem};
     if (ctor && !returnType.empty() && returnType != "V") {
-      throw UsageError{"a constructor returns V, not " + plainText(returnType) + ": " + inQuotes(*signature)};
+      throw UsageError{"a constructor returns V, not " + returnType + ": " + inQuotes(*signature)};
     }
   }
   if (q.verb == "field" && q.args.size() > 2 && !isFieldType(q.args[2])) {
@@ -640,7 +674,7 @@ Options parseWords(const std::vector<std::string>& args, bool batchLine) {
       } else if (arg == "--exact-case") {
         options.exactCase = true;
       } else if (batchLine) {
-        throw UsageError{"option " + plainText(arg) + " is not taken in a batch line"};
+        throw UsageError{"option " + arg + " is not taken in a batch line"};
       } else if (arg == "--help" || arg == "-h") {
         options.help = true;
       } else if (arg == "--version") {
@@ -660,7 +694,7 @@ Options parseWords(const std::vector<std::string>& args, bool batchLine) {
         options.file = arg.substr(7);
         options.fileGiven = true;
       } else {
-        throw UsageError{"unknown option " + plainText(arg)};
+        throw UsageError{"unknown option " + arg};
       }
       continue;
     }
@@ -788,7 +822,7 @@ private:
     if (answer == nullptr) return "";
     auto string = static_cast<jstring>(answer);
     const char* chars = cJBJNI::GetStringUTFChars(env_, string, nullptr, "zor-reflect");
-    std::string result = plainText(chars);
+    std::string result = chars;
     cJBJNI::ReleaseStringUTFChars(env_, string, chars, "zor-reflect");
     cJBJNI::DeleteLocalRef(env_, answer, "zor-reflect");
     return result;
@@ -847,6 +881,68 @@ struct ClassEntry {
   std::string failure;    // why it cannot be loaded or its members cannot be read
 };
 
+// CLASSPATH, or the working directory when it is not set, as javap takes it
+// (set but empty, it stays empty).
+std::string classPathOfEnvironment() {
+  const char* value = std::getenv("CLASSPATH");
+  return value != nullptr ? value : ".";
+}
+
+// Whether a class path entry is a wildcard: "*" or one that ends in "/*"
+// ("\\*" as well on Windows), and no file of that name exists.
+bool isWildcard(const std::string& entry) {
+  if (entry.empty() || entry.back() != '*') return false;
+  if (entry.size() > 1) {
+    char before = entry[entry.size() - 2];
+#if defined(_WIN32)
+    if (before != '/' && before != '\\') return false;
+#else
+    if (before != '/') return false;
+#endif
+  }
+  std::error_code error;
+  return !fs::exists(entry, error);
+}
+
+// The class path with each wildcard entry replaced by the .jar and .JAR files
+// of its directory, as the java launcher expands them (JNI_CreateJavaVM does
+// not): in name order, subdirectories not searched; a directory without jars
+// gives no entry, one that cannot be read leaves the entry as it is.
+std::string expandWildcards(const std::string& classPath) {
+  std::string out;
+  bool first = true;
+  auto add = [&](const std::string& entry) {
+    if (!first) out += kPathSeparator;
+    out += entry;
+    first = false;
+  };
+  size_t start = 0;
+  while (true) {
+    size_t end = classPath.find(kPathSeparator, start);
+    std::string entry = classPath.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::error_code error;
+    std::string directory = entry.substr(0, entry.size() - 1);  // "dir/" or "" for the working directory
+    fs::directory_iterator files;
+    if (isWildcard(entry)) files = fs::directory_iterator(directory.empty() ? "." : directory, error);
+    if (!isWildcard(entry) || error) {
+      add(entry);
+    } else {
+      std::vector<std::string> jars;
+      for (; files != fs::directory_iterator() && !error; files.increment(error)) {
+        std::string file = files->path().filename().string();
+        bool jar = file.size() > 4 && (file.compare(file.size() - 4, 4, ".jar") == 0 ||
+                                       file.compare(file.size() - 4, 4, ".JAR") == 0);
+        std::error_code ignored;
+        if (jar && fs::is_regular_file(files->path(), ignored)) jars.push_back(directory + file);
+      }
+      std::sort(jars.begin(), jars.end());
+      for (const std::string& jar : jars) add(jar);
+    }
+    if (end == std::string::npos) return out;
+    start = end + 1;
+  }
+}
+
 // The VM's options for a run, beside the class path; none changes an answer.
 // No run writes the VM's performance-data file (hsperfdata), which only
 // monitoring tools read. A single question lives some tens of milliseconds,
@@ -864,7 +960,8 @@ public:
   Session(const std::string& helperJar, const std::string& userClassPath, bool batch = false) {
     CreateJavaVM create = openJvmLibrary(findJvmLibrary());
     std::string classPath = "-Djava.class.path=" + helperJar;
-    if (!userClassPath.empty()) classPath += kPathSeparator + userClassPath;
+    std::string expanded = expandWildcards(userClassPath);
+    if (!expanded.empty()) classPath += kPathSeparator + expanded;
     std::vector<std::string> runOptions = vmRunOptions(batch);
     std::vector<JavaVMOption> options{{const_cast<char*>(classPath.c_str()), nullptr}};
     for (std::string& option : runOptions) options.push_back({&option[0], nullptr});
@@ -913,16 +1010,16 @@ public:
     if (local != nullptr) {
       entry.type = static_cast<jclass>(cJBJNI::NewGlobalRef(env_, local, "zor-reflect"));
       cJBJNI::DeleteLocalRef(env_, local, "zor-reflect");
-      if (entry.type == nullptr) throw Failure{"cannot keep a reference to class " + plainText(name)};
+      if (entry.type == nullptr) throw Failure{"cannot keep a reference to class " + name};
       jvalue args[1];
       args[0].l = entry.type;
       std::string problem;
       try {
-        if (callText(describeError_, args, &problem)) problem = plainText(problem);
+        callText(describeError_, args, &problem);
       } catch (cJBExcept& e) {
         problem = explain(e);
       }
-      if (!problem.empty()) entry.failure = "cannot read the members of class " + plainText(name) + ": " + problem;
+      if (!problem.empty()) entry.failure = "cannot read the members of class " + name + ": " + problem;
     }
     return classes_.emplace(name, entry).first->second;
   }
@@ -1003,7 +1100,7 @@ private:
     } catch (cJBExcept& e) {
       bool notFound = handler_->lastWasNotFound();
       std::string why = explain(e);
-      if (!notFound) *failure = "cannot load class " + plainText(name) + ": " + why;
+      if (!notFound) *failure = "cannot load class " + name + ": " + why;
     }
     cJBJNI::DeleteLocalRef(env_, args[0].l, "zor-reflect");
     return type;
@@ -1025,16 +1122,32 @@ private:
     return true;
   }
 
+  // A field of a description line with the helper's escapes undone: "\\\\",
+  // "\\t" and "\\n" stand for a backslash, a tab and a line feed, which the
+  // class file allows in names.
+  static std::string unescaped(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+      char c = text[i];
+      if (c == '\\' && i + 1 < text.size()) {
+        char next = text[++i];
+        c = next == 't' ? '\t' : next == 'n' ? '\n' : next;
+      }
+      out += c;
+    }
+    return out;
+  }
+
   // Reads "name \t descriptor \t modifiers \t declaring class".
   static bool describedMember(const std::string& line, MemberRow* row) {
     size_t a = line.find('\t');
     size_t b = a == std::string::npos ? a : line.find('\t', a + 1);
     size_t c = b == std::string::npos ? b : line.find('\t', b + 1);
     if (c == std::string::npos) return false;
-    row->name = line.substr(0, a);
-    row->descriptor = line.substr(a + 1, b - a - 1);
+    row->name = unescaped(line.substr(0, a));
+    row->descriptor = unescaped(line.substr(a + 1, b - a - 1));
     row->isStatic = (std::atoi(line.substr(b + 1, c - b - 1).c_str()) & 0x0008) != 0;  // Modifier.STATIC
-    row->declaringClass = line.substr(c + 1);
+    row->declaringClass = unescaped(line.substr(c + 1));
     return true;
   }
 
@@ -1120,11 +1233,12 @@ std::string itemValue(const Item& item, bool json) {
 
 // The JSON members of one row, without braces.
 std::string rowJson(const MemberRow& row) {
-  std::string out = "\"kind\": \"" + row.kind + "\", \"name\": " + jsonString(row.name) +
-                    ", \"descriptor\": " + jsonString(row.descriptor) + ", \"" +
-                    (row.kind == "field" ? "type" : "returnType") + "\": " + jsonString(row.type());
-  if (row.kind != "ctor") out += std::string(", \"static\": ") + (row.isStatic ? "true" : "false");
-  return out + ", \"declaringClass\": " + jsonString(row.declaringClass);
+  // The same keys for every kind: type is the field type or the return type
+  // (V for a constructor), and a constructor is never static.
+  return "\"kind\": \"" + row.kind + "\", \"name\": " + jsonString(row.name) + ", \"descriptor\": " +
+         jsonString(row.descriptor) + ", \"type\": " + jsonString(row.type()) +
+         ", \"static\": " + (row.isStatic && row.kind != "ctor" ? "true" : "false") +
+         ", \"declaringClass\": " + jsonString(row.declaringClass);
 }
 
 std::string itemsJson(const Answer& answer) {
@@ -1225,6 +1339,25 @@ void describeSelection(Answer& answer, bool found, const MemberRow& row) {
   answer.text("declaringClass", found, row.declaringClass);
 }
 
+// Whether NAME matches a field name that two supertypes declare, which Java
+// calls ambiguous and no field query answers for: among the fields of the
+// spelling as asked, else (in loose matching) of any spelling.
+bool ambiguousField(Session& session, jclass type, const char* name, bool exactCase) {
+  for (int pass = 0; pass < (exactCase ? 1 : 2); ++pass) {
+    int flags = cJBReflUtil::CHECK_SUPERCLASSES |
+                (pass == 0 ? cJBReflUtil::METHODNAME_MATCH_EXACTCASE : cJBReflUtil::METHODNAME_MATCH_LOOSE);
+    std::map<std::string, int> seen;
+    bool any = false;
+    for (const MemberRow& row : session.members(type, name, flags)) {
+      if (row.kind != "field") continue;
+      any = true;
+      if (++seen[row.name] > 1) return true;
+    }
+    if (any) return false;
+  }
+  return false;
+}
+
 // method CLASS <init> [SIGNATURE]: a constructor, in the words of a method.
 void askInit(Session& session, Answer& answer, const Question& q, jclass type) {
   JNIEnv* env = session.env();
@@ -1286,6 +1419,7 @@ Answer ask(Session& session, const Question& q) {
       if (method) answer.absent({"signature", "returnType"});
       if (!method) answer.absent({"type"});
       answer.absent({"static", "memberName", "declaringClass", "uniqueName"});
+      if (!method) answer.absent({"ambiguous"});
       return answer;
     }
     if (method && q.args[1] == "<init>") {
@@ -1293,25 +1427,33 @@ Answer ask(Session& session, const Question& q) {
       return answer;
     }
     MemberRow row;
+    // The name as asked selects first; in loose matching, then any spelling.
+    int exact = FlagScope::selection() | cJBReflUtil::METHODNAME_MATCH_EXACTCASE;
     if (method) {
       answer.exists("exists", cJBReflUtil::doesClassHaveMethod(env, type, name, false) > 0);
-      answer.owned("signature", cJBReflUtil::getMethodSignature(env, type, name, detail));
-      answer.owned("returnType", cJBReflUtil::getMethodReturnType(env, type, name, detail));
-      describeSelection(answer, session.selected(true, type, name, detail, FlagScope::selection(), &row), row);
+      bool spelled = session.selected(true, type, name, detail, exact, &row);
+      bool found = spelled || session.selected(true, type, name, detail, FlagScope::selection(), &row);
+      {
+        // The signature and return type of the method selected, asked with
+        // exact case when the spelling as asked selected it.
+        FlagScope asked(spelled, false);
+        answer.owned("signature", cJBReflUtil::getMethodSignature(env, type, name, detail));
+        answer.owned("returnType", cJBReflUtil::getMethodReturnType(env, type, name, detail));
+      }
+      describeSelection(answer, found, row);
       answer.owned("uniqueName", cJBReflUtil::getMethodNameUniqueMatch(env, type, name), Item::Extra);
     } else {
       answer.exists("exists", cJBReflUtil::doesClassHaveField(env, type, name) > 0);
-      // The name as asked selects first; in loose matching, then any spelling.
-      int exact = FlagScope::selection() | cJBReflUtil::METHODNAME_MATCH_EXACTCASE;
       bool found = session.selected(false, type, name, detail, exact, &row) ||
                    session.selected(false, type, name, detail, FlagScope::selection(), &row);
       // getFieldType matches with exact case: ask it with the field's own spelling.
       answer.owned("type", cJBReflUtil::getFieldType(env, type, found ? row.name.c_str() : name, detail));
       describeSelection(answer, found, row);
       answer.owned("uniqueName", cJBReflUtil::getFieldNameUniqueMatch(env, type, name), Item::Extra);
+      answer.flag("ambiguous", true, !found && ambiguousField(session, type, name, q.exactCase));
     }
   } catch (cJBExcept& e) {
-    throw Failure{"the reflection helper failed on " + plainText(className) + ": " + session.explain(e)};
+    throw Failure{"the reflection helper failed on " + className + ": " + session.explain(e)};
   }
   return answer;
 }
@@ -1368,7 +1510,7 @@ int runBatch(Session& session, std::istream& in, const Options& options, Output&
     if (options.json) {
       out.write("{\"line\": " + std::to_string(number) + ", \"error\": " + jsonString(message) + "}\n");
     } else {
-      out.write("error: line " + std::to_string(number) + ": " + message + "\n");
+      out.write("error: line " + std::to_string(number) + ": " + plainText(message) + "\n");
     }
   }
   if (in.bad()) throw Failure{"cannot read the questions: " + std::string(std::strerror(errno))};
@@ -1413,7 +1555,7 @@ int run(int argc, char** argv) {
       if (!batch) question = makeQuestion(options.words, options.exactCase);
     }
   } catch (const UsageError& e) {
-    tell(e.message + " (see zor-reflect --help)");
+    tell(plainText(e.message, false) + " (see zor-reflect --help)");
     return 2;
   }
   Output out;
@@ -1428,7 +1570,7 @@ int run(int argc, char** argv) {
       file.open(options.file);
       if (!file) throw Failure{"cannot read " + options.file + ": " + std::strerror(errno)};
     }
-    std::string classPath = options.classPathGiven ? classPathForVm(options.classPath) : environment("CLASSPATH");
+    std::string classPath = options.classPathGiven ? classPathForVm(options.classPath) : classPathOfEnvironment();
     Session session(findHelperJar(argv[0]), classPath, batch);
     int status;
     if (batch) {
@@ -1441,7 +1583,7 @@ int run(int argc, char** argv) {
     out.flush();
     return status;
   } catch (const Failure& e) {
-    tell(e.message);
+    tell(plainText(e.message, false));
     return 2;
   } catch (const std::exception& e) {
     tell(e.what());

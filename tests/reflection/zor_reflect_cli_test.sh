@@ -26,14 +26,15 @@ mkdir -p "$broken"
 
 # check NAME RC STDOUT STDERR_REGEX [VAR=value ...] -- ARGS...
 # STDOUT is compared exactly; STDERR_REGEX empty means nothing on stderr,
-# otherwise exactly one line that matches it.
+# otherwise exactly one line that matches it. zor-reflect reads $input (or
+# nothing) and runs in $dir (or the working directory).
 check() {
   local name=$1 rc=$2 out=$3 err=$4
   shift 4
   local vars=()
   while [ "$1" != "--" ]; do vars+=("$1"); shift; done
   shift
-  env ${vars[@]+"${vars[@]}"} timeout "$limit" "$exe" "$@" <"${input:-/dev/null}" >"$work/out" 2>"$work/err"
+  (cd "${dir:-.}" && env ${vars[@]+"${vars[@]}"} timeout "$limit" "$exe" "$@") <"${input:-/dev/null}" >"$work/out" 2>"$work/err"
   local got=$?
   local problems=""
   [ "$got" -eq "$rc" ] || problems+=" exit status $got, expected $rc;"
@@ -61,9 +62,10 @@ usage_hint='\(see zor-reflect --help\)$'
 method_text() {
   printf 'class: %s\nname: %s\nclassExists: yes\nexists: %s\nsignature: %s\nreturnType: %s\nstatic: %s\nmemberName: %s\ndeclaringClass: %s\nuniqueName: %s' "$@"
 }
-# field_text CLASS NAME EXISTS TYPE STATIC MEMBER DECLARED UNIQUE
+# field_text CLASS NAME EXISTS TYPE STATIC MEMBER DECLARED UNIQUE [AMBIGUOUS (no)]
 field_text() {
-  printf 'class: %s\nname: %s\nclassExists: yes\nexists: %s\ntype: %s\nstatic: %s\nmemberName: %s\ndeclaringClass: %s\nuniqueName: %s' "$@"
+  printf 'class: %s\nname: %s\nclassExists: yes\nexists: %s\ntype: %s\nstatic: %s\nmemberName: %s\ndeclaringClass: %s\nuniqueName: %s\nambiguous: %s' \
+    "${@:1:8}" "${9:-no}"
 }
 none='(none)'
 
@@ -106,16 +108,27 @@ check "exact case finds the name" 0 "$(method_text java.lang.String charAt yes '
 check "exact case refuses another case" 1 \
   "$(method_text java.lang.String CHARAT no "$none" "$none" "$none" "$none" "$none" "$none")" "" -- \
   --exact-case method java.lang.String CHARAT
-# Loosely, roll() and ROLL(int) are two methods of one name; exactly, roll is one.
-check "loose case sees two spellings" 1 \
-  "$(method_text zortest.reflfix.Dog roll yes "$none" "$none" "$none" "$none" "$none" "$none")" "" -- \
+# Loosely, roll() and ROLL(int) are two methods of one name: the spelling as
+# asked selects first (as for fields), and a third spelling selects neither.
+check "loose case: roll as spelt" 0 "$(method_text zortest.reflfix.Dog roll yes '()V' V no roll zortest.reflfix.Dog "$none")" "" -- \
   -cp "$fixtures" method zortest.reflfix.Dog roll
+check "loose case: ROLL as spelt" 0 "$(method_text zortest.reflfix.Dog ROLL yes '(I)V' V no ROLL zortest.reflfix.Dog "$none")" "" -- \
+  -cp "$fixtures" method zortest.reflfix.Dog ROLL
+check "loose case sees two spellings" 1 \
+  "$(method_text zortest.reflfix.Dog Roll yes "$none" "$none" "$none" "$none" "$none" "$none")" "" -- \
+  -cp "$fixtures" method zortest.reflfix.Dog Roll
 check "exact case sees one spelling" 0 "$(method_text zortest.reflfix.Dog roll yes '()V' V no roll zortest.reflfix.Dog roll)" "" -- \
   -cp "$fixtures" --exact-case method zortest.reflfix.Dog roll
 check "constructor as <init>" 0 "$(method_text java.util.ArrayList '<init>' yes '(I)V' V no '<init>' java.util.ArrayList "$none")" "" -- \
   method java.util.ArrayList '<init>' '(I)'
 check "only constructor as <init>" 0 "$(method_text java.lang.Object '<init>' yes '()V' V no '<init>' java.lang.Object '<init>')" "" -- \
   method java.lang.Object '<init>'
+# <init> names the constructors with exact case only, for method and members alike.
+check "<INIT> is no constructor" 1 \
+  "$(method_text java.util.ArrayList '<INIT>' no "$none" "$none" "$none" "$none" "$none" "$none")" "" -- \
+  method java.util.ArrayList '<INIT>' '(I)'
+check "members <INIT>" 1 $'class: java.util.ArrayList\nname: <INIT>\nclassExists: yes' "" -- \
+  members java.util.ArrayList '<INIT>'
 check "method of a missing class" 1 '{"class": "no.such.Klass", "name": "foo", "classExists": false, "exists": false, "signature": null, "returnType": null, "static": null, "memberName": null, "declaringClass": null, "uniqueName": null}' "" -- \
   --json method no.such.Klass foo
 check "method json" 0 '{"class": "java.lang.String", "name": "indexOf", "classExists": true, "exists": true, "signature": "(I)I", "returnType": "I", "static": false, "memberName": "indexOf", "declaringClass": "java.lang.String", "uniqueName": null}' "" -- \
@@ -124,7 +137,7 @@ check "options after the question" 0 '{"class": "java.util.ArrayList", "name": "
   method java.util.ArrayList get '(I)' --json
 check "field" 0 "$(field_text java.lang.String CASE_INSENSITIVE_ORDER yes 'Ljava/util/Comparator;' yes CASE_INSENSITIVE_ORDER java.lang.String CASE_INSENSITIVE_ORDER)" "" -- \
   field java.lang.String CASE_INSENSITIVE_ORDER
-check "field with type json" 0 '{"class": "java.lang.Integer", "name": "MAX_VALUE", "classExists": true, "exists": true, "type": "I", "static": true, "memberName": "MAX_VALUE", "declaringClass": "java.lang.Integer", "uniqueName": "MAX_VALUE"}' "" -- \
+check "field with type json" 0 '{"class": "java.lang.Integer", "name": "MAX_VALUE", "classExists": true, "exists": true, "type": "I", "static": true, "memberName": "MAX_VALUE", "declaringClass": "java.lang.Integer", "uniqueName": "MAX_VALUE", "ambiguous": false}' "" -- \
   --json field java.lang.Integer MAX_VALUE I
 check "field in another case" 0 "$(field_text zortest.reflfix.Dog KINGDOM yes 'Ljava/lang/String;' yes kingdom zortest.reflfix.Animal kingdom)" "" -- \
   -cp "$fixtures" field zortest.reflfix.Dog KINGDOM
@@ -137,9 +150,9 @@ check "instance field" 0 "$(field_text zortest.reflfix.Dog legs yes I no legs zo
   -cp "$fixtures" field zortest.reflfix.Dog legs
 check "field hidden from reflection" 0 "$(field_text java.lang.ClassLoader parent yes 'Ljava/lang/ClassLoader;' no parent java.lang.ClassLoader parent)" "" -- \
   field java.lang.ClassLoader parent
-check "ambiguous field" 1 "$(field_text zortest.refl.TwinBoth TWIN yes "$none" "$none" "$none" "$none" "$none")" "" -- \
+check "ambiguous field" 1 "$(field_text zortest.refl.TwinBoth TWIN yes "$none" "$none" "$none" "$none" "$none" yes)" "" -- \
   -cp "$fixtures" field zortest.refl.TwinBoth TWIN
-check "field of a missing class" 1 '{"class": "no.Such", "name": "x", "classExists": false, "exists": false, "type": null, "static": null, "memberName": null, "declaringClass": null, "uniqueName": null}' "" -- \
+check "field of a missing class" 1 '{"class": "no.Such", "name": "x", "classExists": false, "exists": false, "type": null, "static": null, "memberName": null, "declaringClass": null, "uniqueName": null, "ambiguous": null}' "" -- \
   --json field no.Such x
 check "ctor" 0 $'class: java.util.ArrayList\nexists: yes\nsignature: (I)V' "" -- ctor java.util.ArrayList '(I)'
 check "ctor with V" 0 $'class: java.util.ArrayList\nexists: yes\nsignature: (I)V' "" -- ctor java.util.ArrayList '(I)V'
@@ -161,7 +174,7 @@ check "members of an interface" 0 "$(printf '%s\n' \
   'field   yes     NAME_LIMIT   I                     I                   zortest.reflfix.Named' \
   'method  no      displayName  ()Ljava/lang/String;  Ljava/lang/String;  zortest.reflfix.Named')" "" -- \
   -cp "$fixtures" members zortest.reflfix.Named
-check "members json" 0 '{"class": "java.lang.Runnable", "kind": "method", "name": "run", "descriptor": "()V", "returnType": "V", "static": false, "declaringClass": "java.lang.Runnable"}' "" -- \
+check "members json" 0 '{"class": "java.lang.Runnable", "kind": "method", "name": "run", "descriptor": "()V", "type": "V", "static": false, "declaringClass": "java.lang.Runnable"}' "" -- \
   --json members java.lang.Runnable
 check "members <init>" 0 "$(printf '%s\n' \
   'kind  static  name    descriptor  type  declared in' \
@@ -193,12 +206,57 @@ for init in Exits Halts Prints Loops Throws StartsThread; do
     "field  yes     value  I           I     $c")" "" -- -cp "$fixtures" members "$c" value
 done
 
+# Class code that would run only if the class asked about were initialised:
+# an interface constant whose value calls Exits, a superclass, and a class
+# that uses Exits only as a field and a parameter type.
+c=zortest.reflfix.init
+check "interface constant that would exit" 0 "$(field_text $c.ExitsInInterface value yes I yes value $c.ExitsInInterface value)" "" -- \
+  -cp "$fixtures" field $c.ExitsInInterface value
+check "interface constant that would exit: members" 0 "$(printf '%s\n' \
+  'kind   static  name   descriptor  type  declared in' \
+  "field  yes     value  I           I     $c.ExitsInInterface")" "" -- -cp "$fixtures" members $c.ExitsInInterface
+check "superclass that would exit: method" 0 "$(method_text $c.ExitsChild touch yes '(I)I' I yes touch $c.Exits touch)" "" -- \
+  -cp "$fixtures" method $c.ExitsChild touch
+check "superclass that would exit: field" 0 "$(field_text $c.ExitsChild value yes I yes value $c.Exits value)" "" -- \
+  -cp "$fixtures" field $c.ExitsChild value
+check "superclass that would exit: ctor" 0 "class: $c.ExitsChild"$'\nexists: yes\nsignature: ()V' "" -- \
+  -cp "$fixtures" ctor $c.ExitsChild
+check "parameter type that would exit" 0 \
+  "$(method_text $c.UsesExits take yes "(L${c//.//}/Exits;)V" V yes take $c.UsesExits take)" "" -- \
+  -cp "$fixtures" method $c.UsesExits take
+check "field type that would exit" 0 "$(field_text $c.UsesExits held yes "L${c//.//}/Exits;" no held $c.UsesExits held)" "" -- \
+  -cp "$fixtures" field $c.UsesExits held
+
+# ---- names with a tab, a line feed or a backslash -----------------------------------
+# Odd's member names get a tab, a line feed and a backslash (the class file
+# allows them); its copy comes before the fixtures on the class path.
+odd="$work/odd"
+mkdir -p "$odd"
+(cd "$odd" && "$jar_tool" xf "$fixtures" zortest/reflfix/Odd.class &&
+  perl -0777 -pi -e 's/tabQname/tab\tname/g; s/nlQname/nl\nname/g; s/bsQname/bs\\name/g' zortest/reflfix/Odd.class) ||
+  { echo "FAIL cannot make the class with odd names"; exit 1; }
+printf '%s\n' $'members zortest.reflfix.Odd "tab\tname"' 'members zortest.reflfix.Odd "bs\\name"' >"$work/odd-questions"
+check "members: a name with a line feed" 0 "$(printf '%s\n' \
+  'kind    static  name      descriptor  type  declared in' \
+  'method  no      nl\nname  (I)V        V     zortest.reflfix.Odd')" "" -- \
+  -cp "$odd:$fixtures" members zortest.reflfix.Odd $'nl\nname'
+check "members json: names with a tab and a backslash" 0 "$(printf '%s\n' \
+  '{"class": "zortest.reflfix.Odd", "name": "tab\tname", "classExists": true, "members": [{"kind": "field", "name": "tab\tname", "descriptor": "I", "type": "I", "static": false, "declaringClass": "zortest.reflfix.Odd"}]}' \
+  '{"class": "zortest.reflfix.Odd", "name": "bs\\name", "classExists": true, "members": [{"kind": "field", "name": "bs\\name", "descriptor": "J", "type": "J", "static": true, "declaringClass": "zortest.reflfix.Odd"}]}')" "" -- \
+  --json -cp "$odd:$fixtures" batch --file "$work/odd-questions"
+check "field with a tab" 0 "$(field_text zortest.reflfix.Odd 'tab\tname' yes I no 'tab\tname' zortest.reflfix.Odd 'tab\tname')" "" -- \
+  -cp "$odd:$fixtures" field zortest.reflfix.Odd $'tab\tname'
+check "field with a backslash" 0 '{"class": "zortest.reflfix.Odd", "name": "bs\\name", "classExists": true, "exists": true, "type": "J", "static": true, "memberName": "bs\\name", "declaringClass": "zortest.reflfix.Odd", "uniqueName": "bs\\name", "ambiguous": false}' "" -- \
+  --json -cp "$odd:$fixtures" field zortest.reflfix.Odd 'bs\name'
+check "method with a line feed" 0 "$(method_text zortest.reflfix.Odd 'nl\nname' yes '(I)V' V no 'nl\nname' zortest.reflfix.Odd 'nl\nname')" "" -- \
+  -cp "$odd:$fixtures" method zortest.reflfix.Odd $'nl\nname'
+
 # ---- the user's class path, text outside ASCII, JSON escapes ---------------------
 check "user class path" 0 '{"class": "zortest.reflfix.Dog", "name": "create", "classExists": true, "exists": true, "signature": "(Ljava/lang/String;)Lzortest/reflfix/Dog;", "returnType": "Lzortest/reflfix/Dog;", "static": true, "memberName": "create", "declaringClass": "zortest.reflfix.Dog", "uniqueName": "create"}' "" -- \
   --json --classpath "$fixtures" method zortest.reflfix.Dog create
 check "class path option with =" 0 $'class: zortest.reflfix.Dog\nexists: yes\nsignature: (J)V' "" -- \
   --classpath="$fixtures" ctor zortest.reflfix.Dog '(I)'
-check "non-ASCII field name" 0 '{"class": "zortest.reflfix.Dog", "name": "grüße", "classExists": true, "exists": true, "type": "I", "static": false, "memberName": "grüße", "declaringClass": "zortest.reflfix.Dog", "uniqueName": "grüße"}' "" -- \
+check "non-ASCII field name" 0 '{"class": "zortest.reflfix.Dog", "name": "grüße", "classExists": true, "exists": true, "type": "I", "static": false, "memberName": "grüße", "declaringClass": "zortest.reflfix.Dog", "uniqueName": "grüße", "ambiguous": false}' "" -- \
   --json --classpath "$fixtures" field zortest.reflfix.Dog 'grüße'
 check "field name beyond the BMP" 0 "$(field_text zortest.reflfix.Dog $'\xf0\x9d\x90\x80lpha' yes I no $'\xf0\x9d\x90\x80lpha' zortest.reflfix.Dog $'\xf0\x9d\x90\x80lpha')" "" -- \
   --classpath "$fixtures" field zortest.reflfix.Dog $'\xf0\x9d\x90\x80lpha'
@@ -264,8 +322,55 @@ check "--class-path=" 0 "$dog_ctor" "" -- --class-path="$fixtures" ctor zortest.
 check "CLASSPATH" 0 "$dog_ctor" "" "CLASSPATH=$fixtures" -- ctor zortest.reflfix.Dog '(I)'
 check "an option beats CLASSPATH" 1 $'class: zortest.reflfix.Dog\nexists: no\nsignature: (none)' "" \
   "CLASSPATH=$fixtures" -- -cp "$work" ctor zortest.reflfix.Dog '(I)'
+# Without -cp and CLASSPATH the class path is the working directory, as for
+# javap; a CLASSPATH that is set but empty stays empty.
+dir="$odd" check "no class path: the working directory" 0 $'class: zortest.reflfix.Odd\nexists: yes\nname: zortest.reflfix.Odd' "" -- \
+  class zortest.reflfix.Odd
+dir="$odd" check "empty CLASSPATH" 1 $'class: zortest.reflfix.Odd\nexists: no\nname: (none)' "" "CLASSPATH=" -- \
+  class zortest.reflfix.Odd
+dir="$odd" check "empty -cp" 1 $'class: zortest.reflfix.Odd\nexists: no\nname: (none)' "" -- \
+  -cp "" class zortest.reflfix.Odd
+# A class path entry "dir/*" (or "*") stands for the directory's .jar and .JAR
+# files, as the java launcher expands it.
+mkdir -p "$work/jars" "$work/upper" "$work/zips" "$work/nojars"
+cp "$fixtures" "$work/jars/fixtures.jar"
+cp "$fixtures" "$work/upper/FIXTURES.JAR"
+cp "$fixtures" "$work/zips/fixtures.zip"
+while IFS='|' read -r what rc exists signature where path; do
+  dir=${where:+$work/$where} check "wildcard: $what" "$rc" \
+    "$(printf 'class: zortest.reflfix.Dog\nexists: %s\nsignature: %s' "$exists" "$signature")" "" -- \
+    -cp "${path//WORK/$work}" ctor zortest.reflfix.Dog '(I)'
+done <<'CASES'
+dir/*|0|yes|(J)V||WORK/jars/*
+*, in the directory|0|yes|(J)V|jars|*
+.JAR files|0|yes|(J)V||WORK/nojars/*:WORK/upper/*
+not a jar|1|no|(none)||WORK/zips/*
+a file called *.jar is no wildcard|1|no|(none)||WORK/jars/*.jar
+CASES
 check "JAVA_HOME" 0 $'class: java.lang.String\nexists: yes\nname: java.lang.String' "" "JAVA_HOME=$jdk_home" -- \
   class java.lang.String
+# JAVA_HOME is the one whose VM is loaded: one whose libjvm.so is an empty
+# file fails to load. (An empty file, not a link to a library: the sanitizer
+# build would count the name that the dynamic loader keeps for the link.)
+libc=$(ldd "$exe" | awk '/libc\.so/ { print $3 }')
+mkdir -p "$work/fakejdk/lib/server"
+: >"$work/fakejdk/lib/server/libjvm.so"
+check "JAVA_HOME is used" 2 "" "^zor-reflect: cannot load the Java VM: $work/fakejdk/lib/server/libjvm.so: " \
+  "JAVA_HOME=$work/fakejdk" -- class java.lang.String
+# A JDK 8 keeps it in jre/lib/ARCH/server, a JRE 8 in lib/ARCH/server.
+case $(uname -m) in
+  x86_64) arch=amd64 ;;
+  aarch64) arch=aarch64 ;;
+  *) arch="" ;;
+esac
+if [ -n "$arch" ]; then
+  for layout in jdk8/jre jre8; do
+    mkdir -p "$work/$layout/lib/$arch/server"
+    : >"$work/$layout/lib/$arch/server/libjvm.so"
+    check "JAVA_HOME of a ${layout%%/*}" 2 "" "^zor-reflect: cannot load the Java VM: $work/$layout/lib/$arch/server/libjvm.so: " \
+      "JAVA_HOME=$work/${layout%%/*}" -- class java.lang.String
+  done
+fi
 check "JAVA_HOME without a VM" 2 "" "^zor-reflect: JAVA_HOME is $work, which holds no Java VM library \(no $work/lib/server/libjvm.so\)$" \
   "JAVA_HOME=$work" -- class java.lang.String
 check "ZOR_REFLECT_JVM beats JAVA_HOME" 0 $'class: java.lang.String\nexists: yes\nname: java.lang.String' "" \
@@ -289,11 +394,11 @@ done
 printf '%s\n' "method java.lang.String indexOf '(I)'" 'field java.lang.Integer MAX_VALUE I' >"$work/two"
 check "batch" 0 "$(printf '%s\n' \
   $'class: java.lang.String\tname: indexOf\tclassExists: yes\texists: yes\tsignature: (I)I\treturnType: I\tstatic: no\tmemberName: indexOf\tdeclaringClass: java.lang.String\tuniqueName: (none)' \
-  $'class: java.lang.Integer\tname: MAX_VALUE\tclassExists: yes\texists: yes\ttype: I\tstatic: yes\tmemberName: MAX_VALUE\tdeclaringClass: java.lang.Integer\tuniqueName: MAX_VALUE')" "" -- \
+  $'class: java.lang.Integer\tname: MAX_VALUE\tclassExists: yes\texists: yes\ttype: I\tstatic: yes\tmemberName: MAX_VALUE\tdeclaringClass: java.lang.Integer\tuniqueName: MAX_VALUE\tambiguous: no')" "" -- \
   batch --file "$work/two"
 input="$work/two" check "batch from stdin, json" 0 "$(printf '%s\n' \
   '{"class": "java.lang.String", "name": "indexOf", "classExists": true, "exists": true, "signature": "(I)I", "returnType": "I", "static": false, "memberName": "indexOf", "declaringClass": "java.lang.String", "uniqueName": null}' \
-  '{"class": "java.lang.Integer", "name": "MAX_VALUE", "classExists": true, "exists": true, "type": "I", "static": true, "memberName": "MAX_VALUE", "declaringClass": "java.lang.Integer", "uniqueName": "MAX_VALUE"}')" "" -- \
+  '{"class": "java.lang.Integer", "name": "MAX_VALUE", "classExists": true, "exists": true, "type": "I", "static": true, "memberName": "MAX_VALUE", "declaringClass": "java.lang.Integer", "uniqueName": "MAX_VALUE", "ambiguous": false}')" "" -- \
   --json batch
 # Bad lines get an error each, and the lines after them are answered.
 printf '%s\n' 'class java.lang.String' 'frob x' '' "method java.lang.String indexOf '(Q)V'" \
@@ -307,7 +412,7 @@ check "batch with bad lines" 2 "$(printf '%s\n' \
   '{"line": 5, "error": "a quote (\") is not closed"}' \
   '{"line": 6, "error": "option --json is not taken in a batch line"}' \
   '{"line": 7, "error": "cannot read the members of class zortest.reflfix.broken.NeedsGone: java.lang.NoClassDefFoundError: zortest/reflfix/broken/Gone"}' \
-  '{"class": "java.lang.Runnable", "classExists": true, "members": [{"kind": "method", "name": "run", "descriptor": "()V", "returnType": "V", "static": false, "declaringClass": "java.lang.Runnable"}]}' \
+  '{"class": "java.lang.Runnable", "classExists": true, "members": [{"kind": "method", "name": "run", "descriptor": "()V", "type": "V", "static": false, "declaringClass": "java.lang.Runnable"}]}' \
   '{"line": 9, "error": "cannot load class zortest.reflfix.broken.Orphan: java.lang.NoClassDefFoundError: zortest/reflfix/broken/OrphanParent, caused by java.lang.ClassNotFoundException: zortest.reflfix.broken.OrphanParent"}' \
   '{"class": "no.Such", "exists": false, "name": null}')" "" -- \
   --json -cp "$broken" batch --file "$work/mixed"
@@ -344,6 +449,13 @@ fi
 printf '%s\n' $'class \xf0\x9d\x90\x80.Bad[' >"$work/beyond"
 check "batch error about a name beyond the BMP" 2 $'{"line": 1, "error": "\'\xf0\x9d\x90\x80.Bad[\' is not a class name"}' "" -- \
   --json batch --file "$work/beyond"
+# A message is escaped once: as JSON in JSON, as text in text and on stderr.
+printf '%s\n' $'class "a\tb["' >"$work/tabbed"
+check "batch error escaped once, json" 2 '{"line": 1, "error": "'"'a\\tb['"' is not a class name"}' "" -- \
+  --json batch --file "$work/tabbed"
+check "batch error escaped once, text" 2 "error: line 1: 'a\\tb[' is not a class name" "" -- \
+  batch --file "$work/tabbed"
+check "usage error escaped once" 2 "" "^zor-reflect: 'a\\\\tb\[' is not a class name $usage_hint" -- class $'a\tb['
 check "batch file missing" 2 "" "^zor-reflect: cannot read $work/nowhere: No such file or directory$" -- \
   batch --file "$work/nowhere"
 
@@ -360,13 +472,16 @@ check "missing superclass, class question" 2 "" \
 check "missing parameter type" 2 "" \
   "^zor-reflect: cannot read the members of class zortest.reflfix.broken.NeedsGone: java.lang.NoClassDefFoundError: zortest/reflfix/broken/Gone$" -- \
   -cp "$broken" method zortest.reflfix.broken.NeedsGone use
+check "missing parameter type, class question" 2 "" \
+  "^zor-reflect: cannot read the members of class zortest.reflfix.broken.NeedsGone: java.lang.NoClassDefFoundError: zortest/reflfix/broken/Gone$" -- \
+  -cp "$broken" class zortest.reflfix.broken.NeedsGone
 check "missing parameter type, ctor question" 2 "" \
   "^zor-reflect: cannot read the members of class zortest.reflfix.broken.NeedsGone: java.lang.NoClassDefFoundError: zortest/reflfix/broken/Gone$" -- \
   -cp "$broken" ctor zortest.reflfix.broken.NeedsGone
 check "no Java VM" 2 "" "^zor-reflect: cannot load the Java VM: .*/nowhere/libjvm.so" \
   ZOR_REFLECT_JVM=/nowhere/libjvm.so -- class java.lang.String
 check "not a Java VM" 2 "" "^zor-reflect: .* is not a Java VM library \(no JNI_CreateJavaVM\)$" \
-  "ZOR_REFLECT_JVM=$(ldd "$exe" | awk '/libc\.so/ { print $3 }')" -- class java.lang.String
+  "ZOR_REFLECT_JVM=$libc" -- class java.lang.String
 check "no helper jar" 2 "" "^zor-reflect: ZOR_EBUTIL_JAR names /nowhere/zor_ebutil.jar, which is not a file$" \
   ZOR_EBUTIL_JAR=/nowhere/zor_ebutil.jar -- class java.lang.String
 check "jar without the helper classes" 2 "" \

@@ -319,7 +319,8 @@ public final class ReflObject {
      * methods, each group sorted by name and descriptor. A line holds five fields separated by
      * tabs: the kind ("field", "ctor" or "method"), the name as declared ("&lt;init&gt;" for a
      * constructor), the descriptor, the modifiers as a decimal {@link Modifier} value, and the
-     * declaring class's name as {@link Class#getName()} gives it.
+     * declaring class's name as {@link Class#getName()} gives it. In the name, descriptor and class
+     * name, a backslash, tab or line feed is written as "\\", "\t" or "\n".
      *
      * @param type the class to look in
      * @param name the name to match (the matching flags apply; "&lt;init&gt;" selects the
@@ -345,7 +346,8 @@ public final class ReflObject {
         } else {
             addAll(fields, ReflIndex.fields(type, name, flags));
             addAll(methods, ReflIndex.methods(type, name, flags));
-            if (exact ? name.equals("<init>") : ReflIndex.fold(name).equals("<init>")) {
+            // "<init>" is no name a method can have: it names the constructors in any case mode.
+            if (name.equals("<init>")) {
                 addAll(ctors, info.constructors);
             }
         }
@@ -407,8 +409,29 @@ public final class ReflObject {
     }
 
     private static StringBuilder row(StringBuilder out, Member m) {
-        return out.append(m.name).append('\t').append(m.descriptor).append('\t').append(m.modifiers)
-                .append('\t').append(m.owner.getName());
+        escaped(out, m.name).append('\t');
+        escaped(out, m.descriptor).append('\t').append(m.modifiers).append('\t');
+        return escaped(out, m.owner.getName());
+    }
+
+    /**
+     * Appends text with backslash, tab and line feed escaped ("\\", "\t", "\n"), so that a name
+     * that holds them (the class file allows both) cannot split a description line.
+     */
+    private static StringBuilder escaped(StringBuilder out, String text) {
+        for (int i = 0; i < text.length(); i++) {
+            char c = text.charAt(i);
+            if (c == '\\') {
+                out.append("\\\\");
+            } else if (c == '\t') {
+                out.append("\\t");
+            } else if (c == '\n') {
+                out.append("\\n");
+            } else {
+                out.append(c);
+            }
+        }
+        return out;
     }
 
     private static Member selectField(Class<?> type, String name, String fieldType, int flags) {

@@ -853,6 +853,8 @@ public final class ReflHelpersTest {
         check("describeMembers(Animal, <init>)",
                 ReflObject.describeMembers(zortest.reflfix.Animal.class, "<init>", 9),
                 "ctor\t<init>\t()V\t1\tzortest.reflfix.Animal\nctor\t<init>\t(I)V\t1\tzortest.reflfix.Animal\n");
+        check("describeMembers(Animal, <INIT>, loose case) none: <init> is exact",
+                ReflObject.describeMembers(zortest.reflfix.Animal.class, "<INIT>", 9), "");
         check("describeMembers(TwinBoth, TWIN)",
                 ReflObject.describeMembers(TwinBoth.class, "twin", 9),
                 "field\tTWIN\tI\t25\tzortest.refl.TwinA\nfield\tTWIN\tJ\t25\tzortest.refl.TwinB\n");
