@@ -4,8 +4,6 @@ using zor_ebutil_detail::checkedCall;
 using zor_ebutil_detail::checkedNewReference;
 using zor_ebutil_detail::functions;
 using zor_ebutil_detail::Frame;
-using zor_ebutil_detail::noteTrack;
-using zor_ebutil_detail::noteUntrack;
 using zor_ebutil_detail::resolveEnv;
 using zor_ebutil_detail::throwJNIFailure;
 
@@ -51,7 +49,7 @@ auto getArrayElements(JNIEnv* env, Array array, const char* label, const char* n
   jboolean* noIsCopy = nullptr;
   auto elems = checkedCall<Get>(env, name, array, noIsCopy);
   if (elems == nullptr) throwJNIFailure(name);
-  noteTrack(elems, label);
+  Frame::noteTrack(elems, label);
   return elems;
 }
 
@@ -62,7 +60,7 @@ void releaseArrayElements(JNIEnv* env, Array array, T* elems, const char* label,
                           const char* name) {
   const jint copyBackAndFree = 0;
   checkedCall<Release>(env, name, array, elems, copyBackAndFree);
-  noteUntrack(elems, label);
+  Frame::noteUntrack(elems, label);
 }
 
 }  // namespace

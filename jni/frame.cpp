@@ -69,7 +69,7 @@ char* cJBJNI::allocateMemory(int size) {
   if (m_pfAllocateMemory != nullptr) return m_pfAllocateMemory(size);
   // The int is widened with its sign, so a negative size fails as too large.
   char* p = static_cast<char*>(::operator new(static_cast<size_t>(static_cast<ptrdiff_t>(size))));
-  zor_ebutil_detail::noteTrack(p, "allocate");
+  Frame::noteTrack(p, "allocate");
   return p;
 }
 
@@ -78,7 +78,7 @@ void cJBJNI::freeMemory(char* p) {
     m_pfFreeMemory(p);
     return;
   }
-  zor_ebutil_detail::noteUntrack(p, "free");
+  Frame::noteUntrack(p, "free");
   if (p != nullptr) ::operator delete(p);
 }
 

@@ -1,8 +1,7 @@
 #include "errors/report.h"
 #include "jni/detail/frame.h"
 
-using zor_ebutil_detail::noteTrack;
-using zor_ebutil_detail::noteUntrack;
+using zor_ebutil_detail::Frame;
 using zor_ebutil_detail::resolveEnv;
 
 namespace {
@@ -13,14 +12,14 @@ const char* orNull(const char* text) { return text != nullptr ? text : "<null>";
 template <void(JNICALL* JNINativeInterface_::*Delete)(JNIEnv*, jobject)>
 void deleteReference(JNIEnv* env, jobject ref, const char* label) {
   if (ref == nullptr) return;
-  noteUntrack(ref, label);
+  Frame::noteUntrack(ref, label);
   (env->functions->*Delete)(env, ref);
 }
 
 template <jobject(JNICALL* JNINativeInterface_::*Create)(JNIEnv*, jobject)>
 jobject createReference(JNIEnv* env, jobject ref, const char* label) {
   jobject result = ref != nullptr ? (env->functions->*Create)(env, ref) : nullptr;
-  noteTrack(result, label);
+  Frame::noteTrack(result, label);
   return result;
 }
 
@@ -96,7 +95,7 @@ jobject cJBJNI::convertReference(JNIEnv* env, jobject* out, jobject ref, int kin
   env = resolveEnv(env, "convertReference");
   *out = nullptr;
   if (ref == nullptr) return nullptr;
-  noteTrack(ref, label);
+  Frame::noteTrack(ref, label);
   if (kind == GLOBAL_REF) {
     setGlobalReference(env, out, ref, label);
     DeleteLocalRef(env, ref, label);

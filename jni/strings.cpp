@@ -10,8 +10,6 @@ using zor_ebutil_detail::checkedNewReference;
 using zor_ebutil_detail::Frame;
 using zor_ebutil_detail::functions;
 using zor_ebutil_detail::kNotesHeard;
-using zor_ebutil_detail::noteTrack;
-using zor_ebutil_detail::noteUntrack;
 using zor_ebutil_detail::resolveEnv;
 using zor_ebutil_detail::throwJNIFailure;
 
@@ -160,8 +158,8 @@ void formLabel(char (&label)[kLabelSize], JNIEnv* env, jstring str, const char (
 
 // What making a buffer's label asks of the VM, where nobody hears the note
 // (kNotesHeard false): the same calls, without the label.
-void labelCalls(JNIEnv*, jstring, const char*) {}
-void labelCalls(JNIEnv* env, jstring str, const jchar*) {
+[[maybe_unused]] void labelCalls(JNIEnv*, jstring, const char*) {}
+[[maybe_unused]] void labelCalls(JNIEnv* env, jstring str, const jchar*) {
   static_cast<void>(functions(env).GetStringLength(env, str));
 }
 
@@ -183,7 +181,7 @@ const Char* getChars(JNIEnv* env, jstring str, jboolean* isCopy, const char (&na
   if constexpr (kNotesHeard) {
     char label[kLabelSize];
     formLabel(label, env, str, name, chars);
-    noteTrack(chars, label);
+    Frame::noteTrack(chars, label);
   } else {
     labelCalls(env, str, chars);
   }
@@ -196,7 +194,7 @@ template <class Char, void(JNICALL* JNINativeInterface_::*Release)(JNIEnv*, jstr
 void releaseChars(JNIEnv* env, jstring str, const Char* chars, const char* name) {
   if (chars == nullptr) return;
   env = resolveEnv(env, name);
-  noteUntrack(chars, releaseLabel(chars, name));
+  Frame::noteUntrack(chars, releaseLabel(chars, name));
   (functions(env).*Release)(env, str, chars);
   Frame::check(env, name);
 }

@@ -24,37 +24,18 @@ inline JNIEnv* resolveEnv(JNIEnv* env, const char* name) {
 // The JNI function table of an environment, for calls by member pointer.
 inline const JNINativeInterface_& functions(JNIEnv* env) { return *env->functions; }
 
-// The tracker's notes as the wrappers make them. The delivered library's
-// tracker keeps nothing (jni/tracker_notes.cpp); built with
-// ZOR_EBUTIL_SILENT_NOTES, as the delivered library is, a note is compiled
-// inline as nothing, so a wrapper makes no call for it, and a label made only
-// for a note (kNotesHeard false) is not made. A build that watches the notes
-// (the tests' spy library) leaves the macro undefined, and every note reaches
-// the tracker's members. The exported members themselves are the same either
-// way.
+// Whether the tracker hears the wrappers' notes (Frame::noteTrack). The
+// delivered library's tracker keeps nothing (jni/tracker_notes.cpp); built
+// with ZOR_EBUTIL_SILENT_NOTES, as the delivered library is, a note is
+// compiled inline as nothing, so a wrapper makes no call for it, and a label
+// made only for a note is not made. A build that watches the notes (the
+// tests' spy library) leaves the macro undefined, and every note reaches the
+// tracker's members. The exported members themselves are the same either way.
 #if defined(ZOR_EBUTIL_SILENT_NOTES)
 inline constexpr bool kNotesHeard = false;
 #else
 inline constexpr bool kNotesHeard = true;
 #endif
-
-inline void noteTrack(const void* p, const char* label) {
-#if defined(ZOR_EBUTIL_SILENT_NOTES)
-  static_cast<void>(p);
-  static_cast<void>(label);
-#else
-  cJBJNI::g_referenceTracker.trackReference(p, label);
-#endif
-}
-
-inline void noteUntrack(const void* p, const char* label) {
-#if defined(ZOR_EBUTIL_SILENT_NOTES)
-  static_cast<void>(p);
-  static_cast<void>(label);
-#else
-  cJBJNI::g_referenceTracker.untrackReference(p, label);
-#endif
-}
 
 // Gives the wrapper families access to the private steps of the frame.
 struct Frame {
@@ -119,6 +100,22 @@ struct Frame {
     }
     jobject out = nullptr;
     return cJBJNI::convertReference(env, &out, ref, kind, label, name);
+  }
+  // The tracker's notes of a buffer or reference handed out or taken back.
+  static void noteTrack(const void* p, const char* label) {
+    note<&cJBJNIRefTracker::trackReference>(p, label);
+  }
+  static void noteUntrack(const void* p, const char* label) {
+    note<&cJBJNIRefTracker::untrackReference>(p, label);
+  }
+  template <void (cJBJNIRefTracker::*Note)(const void*, const char*)>
+  static void note(const void* p, const char* label) {
+    if constexpr (kNotesHeard) {
+      (cJBJNI::g_referenceTracker.*Note)(p, label);
+    } else {
+      static_cast<void>(p);
+      static_cast<void>(label);
+    }
   }
   static jmethodID getMethodID(JNIEnv* env, int isStatic, jclass clazz, const char* name,
                                const char* sig) {
