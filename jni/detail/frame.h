@@ -7,6 +7,16 @@
 
 #include "jni/cJBJNI.h"
 
+// For the steps that must be part of the wrapper itself: the exception
+// check throws from the frame it is inlined into, and a throw from one frame
+// further down costs the unwinding of that frame (150 ns and more).
+// Link-time optimisation would otherwise weigh them like any other function.
+#if defined(__GNUC__)
+#  define ZOR_EBUTIL_IN_WRAPPER inline __attribute__((always_inline))
+#else
+#  define ZOR_EBUTIL_IN_WRAPPER inline
+#endif
+
 namespace zor_ebutil_detail {
 
 // Reports the missing environment under `name` and fails the assertion on it.
@@ -44,8 +54,11 @@ struct Frame {
   // inline in the wrapper; a pending exception is settled out of line, and
   // what the check throws is thrown here, in the wrapper's own frame, so the
   // unwinder has one frame less to walk on its way to the caller.
-  static void check(JNIEnv* env, const char* name) { check(env, nullptr, name); }
-  static void check(JNIEnv* env, const char* expectedClassName, const char* name) {
+  ZOR_EBUTIL_IN_WRAPPER static void check(JNIEnv* env, const char* name) {
+    check(env, nullptr, name);
+  }
+  ZOR_EBUTIL_IN_WRAPPER static void check(JNIEnv* env, const char* expectedClassName,
+                                          const char* name) {
     if (!cJBJNI::m_bCheckExceptions) return;
     const JNINativeInterface_& jni = *env->functions;
     jboolean pending = JNI_FALSE;
