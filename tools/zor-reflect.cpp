@@ -100,6 +100,10 @@ const char kHelpQuestions[] =
     "                     without that the working directory. An entry DIR/* (or *)\n"
     "                     stands for the .jar and .JAR files in DIR\n"
     "  --file FILE        batch: read the questions from FILE\n"
+    "  --write-class-archive\n"
+    "                     answer, then write the helper classes' class-data\n"
+    "                     archive beside the helper jar, which later runs start\n"
+    "                     from (the build and the installation write it)\n"
     "  --version          the version of zor-reflect\n"
     "  --help, -h         this text\n"
     "A '--' ends the options.\n"
@@ -609,6 +613,7 @@ struct Options {
   std::string classPath;
   bool fileGiven = false;
   std::string file;
+  bool writeArchive = false;
   std::vector<std::string> words;  // the question and its arguments, as modified UTF-8
 };
 
@@ -687,6 +692,8 @@ Options parseWords(const std::vector<std::string>& args, bool batchLine) {
       } else if (prefixed("--classpath=") || prefixed("--class-path=")) {
         options.classPath = arg.substr(arg.find('=') + 1);
         options.classPathGiven = true;
+      } else if (arg == "--write-class-archive") {
+        options.writeArchive = true;
       } else if (arg == "--file") {
         options.file = value("--file");
         options.fileGiven = true;
@@ -943,26 +950,52 @@ std::string expandWildcards(const std::string& classPath) {
   }
 }
 
+// The class-data archive of the helper classes: beside the helper jar, with
+// its name (zor_ebutil.jsa). The build and the installation write it; a run
+// maps the helper classes from it already parsed and verified instead of
+// reading them from the jar.
+std::string classArchiveFor(const std::string& helperJar) {
+  return fs::path(helperJar).replace_extension(".jsa").string();
+}
+
 // The VM's options for a run, beside the class path; none changes an answer.
 // No run writes the VM's performance-data file (hsperfdata), which only
 // monitoring tools read. A single question lives some tens of milliseconds,
 // too short for the optimising compiler to pay back: the quick one alone
-// compiles. A batch may run long and keeps both. They are HotSpot's options;
-// another VM (ZOR_REFLECT_JVM) ignores them.
-std::vector<std::string> vmRunOptions(bool batch) {
+// compiles. A batch may run long and keeps both. The helper classes come from
+// their class-data archive when there is one; the VM checks it against the jar
+// and the JDK and, when it is stale or damaged, loads from the jar as without
+// it, with its messages about the archive turned off so that nothing reaches
+// the output. Without an archive no archive option is given at all (a missing
+// one would also turn off the JDK's own). `writeArchive` makes the run write
+// the archive at its end instead. They are HotSpot's options; another VM
+// (ZOR_REFLECT_JVM) ignores them.
+std::vector<std::string> vmRunOptions(bool batch, const std::string& archive, bool writeArchive) {
   std::vector<std::string> options{"-XX:-UsePerfData"};
   if (!batch) options.push_back("-XX:TieredStopAtLevel=1");
+  std::error_code error;
+  if (writeArchive) {
+    options.push_back("-XX:ArchiveClassesAtExit=" + archive);
+  } else if (fs::is_regular_file(archive, error)) {
+    options.push_back("-XX:SharedArchiveFile=" + archive);
+    options.push_back("-Xshare:auto");
+  } else {
+    return options;
+  }
+  options.push_back("-Xlog:cds=off");
+  options.push_back("-Xlog:cds+dynamic=off");
   return options;
 }
 
 class Session {
 public:
-  Session(const std::string& helperJar, const std::string& userClassPath, bool batch = false) {
+  Session(const std::string& helperJar, const std::string& userClassPath, bool batch = false,
+          bool writeArchive = false) {
     CreateJavaVM create = openJvmLibrary(findJvmLibrary());
     std::string classPath = "-Djava.class.path=" + helperJar;
     std::string expanded = expandWildcards(userClassPath);
     if (!expanded.empty()) classPath += kPathSeparator + expanded;
-    std::vector<std::string> runOptions = vmRunOptions(batch);
+    std::vector<std::string> runOptions = vmRunOptions(batch, classArchiveFor(helperJar), writeArchive);
     std::vector<JavaVMOption> options{{const_cast<char*>(classPath.c_str()), nullptr}};
     for (std::string& option : runOptions) options.push_back({&option[0], nullptr});
     JavaVMInitArgs args{};
@@ -1571,7 +1604,14 @@ int run(int argc, char** argv) {
       if (!file) throw Failure{"cannot read " + options.file + ": " + std::strerror(errno)};
     }
     std::string classPath = options.classPathGiven ? classPathForVm(options.classPath) : classPathOfEnvironment();
-    Session session(findHelperJar(argv[0]), classPath, batch);
+    std::string helperJar = findHelperJar(argv[0]);
+    if (options.writeArchive) {
+      // The VM will not write over a read-only archive; a failed removal
+      // (none there) is no error.
+      std::error_code error;
+      fs::remove(classArchiveFor(helperJar), error);
+    }
+    Session session(helperJar, classPath, batch, options.writeArchive);
     int status;
     if (batch) {
       status = runBatch(session, options.fileGiven ? static_cast<std::istream&>(file) : std::cin, options, out);

@@ -488,6 +488,39 @@ check "jar without the helper classes" 2 "" \
   "^zor-reflect: cannot bind the helper classes in .*zor_test_fixtures.jar: java.lang.NoClassDefFoundError: com/morvik/javab/ReflClass(, caused by .*)?$" \
   "ZOR_EBUTIL_JAR=$fixtures" -- class java.lang.String
 
+# ---- the helper classes' class-data archive ------------------------------------
+# A copy of the helper jar with its own archive: written by --write-class-archive,
+# then used; stale, damaged or missing, the answers and the silence stay.
+helper="$(dirname "$exe")/../zor_ebutil.jar"
+archived="$work/archived"
+mkdir -p "$archived"
+cp "$helper" "$archived/zor_ebutil.jar"
+charAt="$(method_text java.lang.String charAt yes '(I)C' C no charAt java.lang.String charAt)"
+use_copy="ZOR_EBUTIL_JAR=$archived/zor_ebutil.jar"
+check "archive written" 0 "$charAt" "" "$use_copy" -- --write-class-archive method java.lang.String charAt '(I)'
+if [ -s "$archived/zor_ebutil.jsa" ]; then echo "ok   archive file"; else
+  failures=$((failures + 1)); echo "FAIL archive file: no $archived/zor_ebutil.jsa"; fi
+# Whether the last run took the helper classes from the archive.
+from_archive() {
+  (env "$use_copy" JAVA_TOOL_OPTIONS="-Xlog:class+load:file=$work/loaded" "$exe" "$@") >/dev/null 2>&1
+  grep -q 'ReflClass source: shared objects file' "$work/loaded"
+}
+if from_archive -cp "$fixtures" method java.lang.String charAt '(I)'; then echo "ok   archive used"; else
+  failures=$((failures + 1)); echo "FAIL archive used: the helper classes came from the jar"; fi
+check "answer from the archive" 0 "$charAt" "" "$use_copy" -- method java.lang.String charAt '(I)'
+check "archive with a class path" 0 \
+  "$(method_text zortest.reflfix.Dog weigh yes '()J' J no weigh zortest.reflfix.Animal weigh)" "" "$use_copy" -- \
+  -cp "$fixtures" method zortest.reflfix.Dog weigh
+touch -d '+1 hour' "$archived/zor_ebutil.jar"
+check "archive older than the jar" 0 "$charAt" "" "$use_copy" -- method java.lang.String charAt '(I)'
+if from_archive method java.lang.String charAt '(I)'; then
+  failures=$((failures + 1)); echo "FAIL stale archive: still used"; else echo "ok   stale archive unused"; fi
+chmod u+w "$archived/zor_ebutil.jsa"
+head -c 4096 /dev/urandom >"$archived/zor_ebutil.jsa"
+check "damaged archive" 0 "$charAt" "" "$use_copy" -- method java.lang.String charAt '(I)'
+rm -f "$archived/zor_ebutil.jsa"
+check "no archive" 0 "$charAt" "" "$use_copy" -- method java.lang.String charAt '(I)'
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures case(s) failed"
   exit 1
