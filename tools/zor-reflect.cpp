@@ -982,8 +982,8 @@ std::vector<std::string> vmRunOptions(bool batch, const std::string& archive, bo
   } else {
     return options;
   }
-  options.push_back("-Xlog:cds=off");
-  options.push_back("-Xlog:cds+dynamic=off");
+  options.push_back("-Xlog:cds*=off");
+  options.push_back("-Xlog:class+path=off");
   return options;
 }
 
