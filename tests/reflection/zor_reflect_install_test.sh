@@ -19,6 +19,17 @@ if [ "$out" != "$expected" ]; then
   echo "$out"
   exit 1
 fi
+# The installation wrote the helper classes' archive for the installed jar,
+# and the installed copy takes its helper classes from it.
+archive="$work/prefix/share/zor_ebutil/zor_ebutil.jsa"
+[ -s "$archive" ] || { echo "FAIL the installation wrote no $archive"; exit 1; }
+env -u ZOR_EBUTIL_JAR -u CLASSPATH JAVA_TOOL_OPTIONS="-Xlog:class+load:file=$work/loaded" \
+  "$exe" method java.lang.String charAt '(I)' >/dev/null 2>&1
+if grep -q 'ReflClass source: shared objects file' "$work/loaded"; then
+  echo "ok   installed zor-reflect loads its helper classes from $archive"
+else
+  echo "FAIL installed zor-reflect loads its helper classes from the jar, not $archive"; exit 1
+fi
 # The installed copy uses the installed library, not the build tree's.
 lib=$(env -u LD_LIBRARY_PATH ldd "$exe" | awk '/libzor_ebutil/ { print $3 }')
 case $lib in
