@@ -30,6 +30,7 @@
 
 #include "jni/cJBJNI.h"
 #include "reflection/cJBReflUtil.h"
+#include "start_vm.h"
 
 #if defined(__linux__)
 #  include <dirent.h>
@@ -112,15 +113,8 @@ jintArray newIntArray(jsize length) {
 }
 
 void startJvm() {
-  std::string classPath = std::string("-Djava.class.path=") + ZOR_BENCH_CLASSPATH;
-  JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr}};
-  JavaVMInitArgs args{};
-  args.version = JNI_VERSION_1_8;
-  args.nOptions = 1;
-  args.options = options;
-  JavaVM* vm = nullptr;
-  need(JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&g_env), &args) == JNI_OK,
-       "cannot create a Java VM");
+  g_env = startVm(ZOR_BENCH_CLASSPATH);
+  need(g_env != nullptr, "cannot create a Java VM");
   cJBJNI::init(g_env);
   jclass target = g_env->FindClass("zorbench/Target");
   need(target != nullptr, "zorbench.Target not on the class path");

@@ -21,6 +21,7 @@
 
 #include "jni/cJBJNI.h"
 #include "reflection/cJBReflUtil.h"
+#include "start_vm.h"
 
 #if defined(__linux__)
 #  include <signal.h>
@@ -156,14 +157,8 @@ BENCHMARK(BM_ZorReflectBatch)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseR
 JNIEnv* g_env = nullptr;
 
 void startJvm() {
-  std::string classPath = std::string("-Djava.class.path=") + ZOR_BENCH_HELPER_JAR;
-  JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr}};
-  JavaVMInitArgs args{};
-  args.version = JNI_VERSION_1_8;
-  args.nOptions = 1;
-  args.options = options;
-  JavaVM* vm = nullptr;
-  need(JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&g_env), &args) == JNI_OK, "cannot create a Java VM");
+  g_env = startVm(ZOR_BENCH_HELPER_JAR);
+  need(g_env != nullptr, "cannot create a Java VM");
   cJBJNI::init(g_env);
   need(cJBReflUtil::Instance(g_env) != nullptr, "cannot bind the reflection helper");
 }

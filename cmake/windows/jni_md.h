@@ -1,6 +1,6 @@
 /*
  * The machine-dependent part of the JNI headers for 64-bit Windows, as the
- * JNI specification defines it: the host JDK's jni.h includes this file when
+ * JNI standard defines it: the host JDK's jni.h includes this file when
  * the library is cross-built for Windows.
  */
 #ifndef _JAVASOFT_JNI_MD_H_
