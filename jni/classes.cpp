@@ -75,9 +75,6 @@ jobject newObject(JNIEnv* env, jclass clazz, jmethodID ctor, int kind, const cha
   throw cJBExceptJNIFailure("%s objectID=s NULL", "getFieldID");
 }
 
-}  // namespace
-
-namespace {
 // Copies the `length` bytes of `name` to `out` with every '.' turned into '/',
 // and terminates the copy: one pass, sixteen bytes at a time where it can.
 void copySlashed(const char* name, size_t length, char* out) {
@@ -95,6 +92,7 @@ void copySlashed(const char* name, size_t length, char* out) {
   for (; i < length; ++i) out[i] = name[i] == '.' ? '/' : name[i];
   out[length] = '\0';
 }
+
 }  // namespace
 
 void cJBJNI::createFullyQualifiedClassname(const char* name, char** buffer) {

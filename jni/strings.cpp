@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "jni/detail/simd.h"
+#include "jni/detail/utf8.h"
 
 #include "jni/detail/frame.h"
 
@@ -68,23 +69,11 @@ public:
     while (i < count && room() != 0) {
       i += putAsciiRun(units + i, count - i);
       if (i == count || room() == 0) break;
+      // Past the run: U+0000, or a unit of two or three bytes.
       const unsigned unit = units[i++];
-      char bytes[3];
-      std::size_t size;
-      if (unit != 0 && unit < 0x80) {
-        bytes[0] = static_cast<char>(unit);
-        size = 1;
-      } else if (unit < 0x800) {
-        bytes[0] = static_cast<char>(0xC0 | (unit >> 6));
-        bytes[1] = static_cast<char>(0x80 | (unit & 0x3F));
-        size = 2;
-      } else {
-        bytes[0] = static_cast<char>(0xE0 | (unit >> 12));
-        bytes[1] = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
-        bytes[2] = static_cast<char>(0x80 | (unit & 0x3F));
-        size = 3;
-      }
-      put(bytes, size);
+      char bytes[4] = {'\xC0', '\x80'};
+      const int size = unit == 0 ? 2 : zor_ebutil_detail::putUtf8(unit, bytes);
+      put(bytes, static_cast<std::size_t>(size));
     }
   }
 

@@ -143,6 +143,17 @@ struct UsageError {
 // ---- platform: arguments, the program's own path, the Java VM library -----------
 // (kept apart so that each platform's version stays small)
 
+#if defined(_WIN32)
+// UTF-8 text as UTF-16; empty when it cannot be converted.
+std::wstring wideFromUtf8(const std::string& utf8) {
+  const int length = static_cast<int>(utf8.size());
+  const int wideLength = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
+  std::wstring wide(static_cast<size_t>(wideLength > 0 ? wideLength : 0), L'\0');
+  if (wideLength > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, &wide[0], wideLength);
+  return wide;
+}
+#endif
+
 // The command-line arguments after the program name, as UTF-8 text. Windows
 // keeps them as UTF-16, whatever the ANSI code page can spell.
 std::vector<std::string> argumentsAsUtf8(int argc, char** argv) {
@@ -176,10 +187,8 @@ std::string classPathForVm(const std::string& utf8) {
 #if defined(_WIN32)
   const UINT codePage = GetACP();
   if (utf8.empty() || codePage == CP_UTF8) return utf8;
-  const int utf8Length = static_cast<int>(utf8.size());
-  const int wideLength = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), utf8Length, nullptr, 0);
-  std::wstring wide(static_cast<size_t>(wideLength > 0 ? wideLength : 0), L'\0');
-  if (wideLength > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), utf8Length, &wide[0], wideLength);
+  const std::wstring wide = wideFromUtf8(utf8);
+  const int wideLength = static_cast<int>(wide.size());
   BOOL usedDefault = FALSE;
   const int length = wideLength <= 0 ? 0
       : WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, nullptr, 0, nullptr,
@@ -209,10 +218,7 @@ bool writeUtf8(std::FILE* stream, const std::string& text) {
   DWORD mode = 0;
   if (handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
     if (std::fflush(stream) != 0) return false;
-    const int length = static_cast<int>(text.size());
-    const int wideLength = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
-    std::wstring wide(static_cast<size_t>(wideLength > 0 ? wideLength : 0), L'\0');
-    if (wideLength > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), length, &wide[0], wideLength);
+    const std::wstring wide = wideFromUtf8(text);
     // In pieces that a console takes at once, never between the halves of a
     // surrogate pair.
     for (size_t at = 0; at < wide.size();) {
@@ -795,7 +801,18 @@ std::string findJvmLibrary() {
   throw Failure{"JAVA_HOME is " + home + ", which holds no Java VM library (no " + candidates[0].string() + ")"};
 }
 
-// ---- Java exceptions ----------------------------------------------------------------
+// ---- Java strings and exceptions ----------------------------------------------------
+
+// The text of the Java string `answer`, a local reference that this deletes,
+// as modified UTF-8.
+std::string takeText(JNIEnv* env, jobject answer) {
+  auto string = static_cast<jstring>(answer);
+  const char* chars = cJBJNI::GetStringUTFChars(env, string, nullptr, "zor-reflect");
+  std::string result = chars;
+  cJBJNI::ReleaseStringUTFChars(env, string, chars, "zor-reflect");
+  cJBJNI::DeleteLocalRef(env, answer, "zor-reflect");
+  return result;
+}
 
 // Keeps a one-line description of the last Java exception that a wrapper
 // met (the throwable and its causes, as toString gives them), and whether it
@@ -826,13 +843,7 @@ public:
 private:
   std::string text(jobject object, jmethodID method) {
     jobject answer = cJBJNI::CallObjectMethodA(env_, object, method, cJBJNI::LOCAL_REF, "zor-reflect", nullptr);
-    if (answer == nullptr) return "";
-    auto string = static_cast<jstring>(answer);
-    const char* chars = cJBJNI::GetStringUTFChars(env_, string, nullptr, "zor-reflect");
-    std::string result = chars;
-    cJBJNI::ReleaseStringUTFChars(env_, string, chars, "zor-reflect");
-    cJBJNI::DeleteLocalRef(env_, answer, "zor-reflect");
-    return result;
+    return answer != nullptr ? takeText(env_, answer) : "";
   }
 
   std::string describe(jthrowable throwable) {
@@ -1147,11 +1158,7 @@ private:
   bool callText(jmethodID method, jvalue* args, std::string* out) {
     jobject answer = cJBJNI::CallStaticObjectMethodA(env_, helper_, method, cJBJNI::LOCAL_REF, "zor-reflect", args);
     if (answer == nullptr) return false;
-    auto string = static_cast<jstring>(answer);
-    const char* chars = cJBJNI::GetStringUTFChars(env_, string, nullptr, "zor-reflect");
-    out->assign(chars);
-    cJBJNI::ReleaseStringUTFChars(env_, string, chars, "zor-reflect");
-    cJBJNI::DeleteLocalRef(env_, answer, "zor-reflect");
+    *out = takeText(env_, answer);
     return true;
   }
 

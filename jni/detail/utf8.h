@@ -23,8 +23,9 @@ inline long nextCodePoint(const std::uint16_t* units, std::size_t length, std::s
   return static_cast<long>(unit);
 }
 
-// The UTF-8 bytes of the character `code` (at most U+10FFFF, no surrogate)
-// into `out`, which has room for 4; returns how many.
+// The UTF-8 bytes of the character `code` (at most U+10FFFF) into `out`,
+// which has room for 4; returns how many. A surrogate code comes out as its
+// own three bytes, as modified UTF-8 writes each unit of a pair.
 inline int putUtf8(unsigned long code, char* out) {
   if (code < 0x80) {
     out[0] = static_cast<char>(code);

@@ -67,14 +67,21 @@ bool takeQuoted(std::string_view& s, std::string& out) {
   return false;  // no closing quote
 }
 
+// Cuts the root and its separator off the key path `path`; false when the
+// path does not lie below the root.
+bool cutRoot(std::string_view& path) {
+  const std::size_t rootLength = std::strlen(kRoot);
+  if (path.size() <= rootLength || path[rootLength] != '\\') return false;
+  if (!equalsIgnoringCase(path.substr(0, rootLength), kRoot)) return false;
+  path.remove_prefix(rootLength + 1);
+  return true;
+}
+
 // Whether the key line `line` ("[...]") names `key` below the root.
 bool namesKey(std::string_view line, std::string_view key) {
   if (line.size() < 2 || line.back() != ']') return false;
   std::string_view path = line.substr(1, line.size() - 2);
-  const std::size_t rootLength = std::strlen(kRoot);
-  if (path.size() <= rootLength || path[rootLength] != '\\') return false;
-  if (!equalsIgnoringCase(path.substr(0, rootLength), kRoot)) return false;
-  return equalsIgnoringCase(path.substr(rootLength + 1), key);
+  return cutRoot(path) && equalsIgnoringCase(path, key);
 }
 
 // Whether the key line `line` is a deletion ("[-...]") of `key` or of a key
@@ -82,11 +89,7 @@ bool namesKey(std::string_view line, std::string_view key) {
 bool deletesKey(std::string_view line, std::string_view key) {
   if (line.size() < 3 || line[1] != '-' || line.back() != ']') return false;
   std::string_view path = line.substr(2, line.size() - 3);
-  const std::size_t rootLength = std::strlen(kRoot);
-  if (path.size() <= rootLength || path[rootLength] != '\\') return false;
-  if (!equalsIgnoringCase(path.substr(0, rootLength), kRoot)) return false;
-  path.remove_prefix(rootLength + 1);
-  if (path.empty() || path.size() > key.size()) return false;
+  if (!cutRoot(path) || path.empty() || path.size() > key.size()) return false;
   if (!equalsIgnoringCase(key.substr(0, path.size()), path)) return false;
   return key.size() == path.size() || key[path.size()] == '\\';
 }
