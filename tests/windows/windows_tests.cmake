@@ -48,13 +48,15 @@ endforeach()
 
 # The start fails when Wine takes up another code page than the one asked
 # for: here the locale of 1252 asked to give 932 (the script stops that
-# prefix's wineserver itself).
+# prefix's wineserver itself). It runs alone: while it boots its prefix,
+# programs starting in the other prefixes at the same moment were seen to
+# fail under Wine without a word.
 set(prefix ${ZOR_WIN_RUN}/wine-mismatch)
 set(tmp ${ZOR_WIN_RUN}/tmp-mismatch)
 add_test(NAME windows_wine_start_checks_the_code_page
   COMMAND bash ${ZOR_WINE_SCRIPT} start ${prefix} ${tmp} ${ZOR_LOCALE_DIR} ${ZOR_LOCALE_1252} 932)
 set_tests_properties(windows_wine_start_checks_the_code_page PROPERTIES
-  RESOURCE_LOCK locale_dir
+  RESOURCE_LOCK locale_dir RUN_SERIAL TRUE
   PASS_REGULAR_EXPRESSION "Wine took up ANSI code page 1252 for ${ZOR_LOCALE_1252}, not 932")
 
 # zor_windows_test_name(VAR NAME CP): the test of NAME in code page CP,
