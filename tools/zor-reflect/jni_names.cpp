@@ -8,27 +8,6 @@ namespace zor_reflect {
 
 namespace {
 
-// The UTF-16 units of modified UTF-8 text, one by one as the class file
-// spells them (a character beyond the BMP is already two surrogates there).
-std::u16string utf16Units(const std::string& text) {
-  std::u16string units;
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const unsigned char* end = p + text.size();
-  while (p < end) {
-    const unsigned char b = *p;
-    const int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : -1;
-    if (extra < 0 || end - p <= extra || b == 0) throw std::invalid_argument("not modified UTF-8: " + text);
-    unsigned unit = extra == 0 ? b : b & (0x3F >> extra);
-    for (int i = 1; i <= extra; ++i) {
-      if ((p[i] & 0xC0) != 0x80) throw std::invalid_argument("not modified UTF-8: " + text);
-      unit = (unit << 6) | (p[i] & 0x3F);
-    }
-    units += static_cast<char16_t>(unit);
-    p += extra + 1;
-  }
-  return units;
-}
-
 bool isAsciiAlnum(char16_t c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
@@ -62,9 +41,28 @@ const char* primitiveCType(char letter) {
 
 }  // namespace
 
+std::u16string modifiedUtf8Units(const std::string& text) {
+  std::u16string units;
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const unsigned char* end = p + text.size();
+  while (p < end) {
+    const unsigned char b = *p;
+    const int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : -1;
+    if (extra < 0 || end - p <= extra || b == 0) throw std::invalid_argument("not modified UTF-8: " + text);
+    unsigned unit = extra == 0 ? b : b & (0x3F >> extra);
+    for (int i = 1; i <= extra; ++i) {
+      if ((p[i] & 0xC0) != 0x80) throw std::invalid_argument("not modified UTF-8: " + text);
+      unit = (unit << 6) | (p[i] & 0x3F);
+    }
+    units += static_cast<char16_t>(unit);
+    p += extra + 1;
+  }
+  return units;
+}
+
 std::string jniEscaped(const std::string& text) {
   std::string out;
-  for (char16_t c : utf16Units(text)) {
+  for (char16_t c : modifiedUtf8Units(text)) {
     if (isAsciiAlnum(c)) {
       out += static_cast<char>(c);
     } else if (c == '/' || c == '.') {

@@ -21,6 +21,11 @@ struct NativeMethod {
 /// subclass of it, which JNI passes as `jthrowable`.
 using ThrowableTest = std::function<bool(const std::string& className)>;
 
+/// The UTF-16 units of modified UTF-8 text, one by one as the class file
+/// spells them (a character beyond the BMP is two surrogates there already).
+/// Throws std::invalid_argument for text that is not modified UTF-8.
+std::u16string modifiedUtf8Units(const std::string& text);
+
 /// The JNI escaping of a name: letters and digits of ASCII stay, `/` and `.`
 /// become `_`, `_` becomes `_1`, `;` `_2`, `[` `_3`, and every other UTF-16
 /// unit `_0` and four lowercase hex digits (`$` is `_00024`; a character
