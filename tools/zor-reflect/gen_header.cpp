@@ -80,7 +80,7 @@ public:
       out_ += "  /// The JNI type of its values.\n  using jniType = " + std::string(jni) + ";\n";
     }
     out_ += "};\n";
-    close(name);
+    close();
   }
 
   void accessors(const GenModel::Class& c) {
@@ -91,7 +91,7 @@ public:
     const std::string self = classType(c.binaryName);
     for (const GenAccessor& a : c.accessors) accessor(a, self);
     out_ += "};\n";
-    close(name);
+    close();
   }
 
   std::string take() { return std::move(out_); }
@@ -99,17 +99,13 @@ public:
 
 private:
   void open(const std::string& guard, const char* root, const GenTagName& name) {
-    out_ += "\n#ifndef " + guard + "\n#define " + guard + "\nnamespace zor_gen {\n";
-    if (*root != '\0') out_ += "namespace tags {\n";
-    for (const std::string& n : name.namespaces) out_ += "namespace " + n + " {\n";
-    root_ = *root != '\0';
+    out_ += "\n#ifndef " + guard + "\n#define " + guard + "\n";
+    scope_ = std::string("zor_gen") + root;
+    for (const std::string& n : name.namespaces) scope_ += "::" + n;
+    out_ += "namespace " + scope_ + " {\n";
   }
 
-  void close(const GenTagName& name) {
-    for (size_t i = 0; i < name.namespaces.size(); ++i) out_ += "}  // namespace " + name.namespaces[name.namespaces.size() - 1 - i] + "\n";
-    if (root_) out_ += "}  // namespace tags\n";
-    out_ += "}  // namespace zor_gen\n#endif\n";
-  }
+  void close() { out_ += "}  // namespace " + scope_ + "\n#endif\n"; }
 
   void accessor(const GenAccessor& a, const std::string& self) {
     const std::string handleClass = classType(a.declaringClass);
@@ -174,7 +170,7 @@ private:
 
   const GenModel& model_;
   std::string out_;
-  bool root_ = false;
+  std::string scope_;
 };
 
 }  // namespace
