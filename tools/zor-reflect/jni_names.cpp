@@ -164,4 +164,18 @@ std::string cStringLiteral(const std::string& text) {
   return out + "\"";
 }
 
+std::string asciiSourceText(const std::string& text) {
+  std::string out;
+  for (const char16_t unit : modifiedUtf8Units(text)) {
+    if (unit >= 0x20 && unit < 0x7F && unit != '\\') {
+      out += static_cast<char>(unit);
+    } else {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(unit));
+      out += code;
+    }
+  }
+  return out;
+}
+
 }  // namespace zor_reflect

@@ -71,4 +71,10 @@ std::string jniFunctionName(const std::vector<NativeMethod>& methods, size_t ind
 /// JNINativeMethod name or signature (which the VM reads as modified UTF-8).
 std::string cStringLiteral(const std::string& text);
 
+/// Modified UTF-8 as ASCII for a C or C++ comment: characters outside
+/// printable ASCII, and the backslash (which would continue a line comment),
+/// as `\uXXXX`, one per UTF-16 unit. Throws std::invalid_argument for text
+/// that is not modified UTF-8.
+std::string asciiSourceText(const std::string& text);
+
 }  // namespace zor_reflect
