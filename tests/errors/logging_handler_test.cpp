@@ -159,6 +159,46 @@ TEST_F(LoggingHandlerTest, MessagesReachTheLogAsStandardUtf8) {
   }
 }
 
+// Whether `bytes` is standard UTF-8 (RFC 3629) throughout.
+bool isUtf8(const std::string& bytes) {
+  for (size_t i = 0; i < bytes.size();) {
+    const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+    const size_t n = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2
+                   : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (n == 0 || i + n > bytes.size()) return false;
+    for (size_t k = 1; k < n; ++k) {
+      if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += n;
+  }
+  return true;
+}
+
+// The class name and a long message together pass the logger's 1024 bytes:
+// the line the logger writes is still whole characters, and keeps its end.
+TEST_F(LoggingHandlerTest, ALongMessageGivesALineOfWholeCharacters) {
+  jclass runtime = env->FindClass("java/lang/RuntimeException");
+  ASSERT_NE(runtime, nullptr);
+  jmethodID init = env->GetMethodID(runtime, "<init>", "(Ljava/lang/String;)V");
+  const std::vector<jchar> euros(5000, 0x20AC);
+  jstring message = env->NewString(euros.data(), static_cast<jsize>(euros.size()));
+  auto throwable = static_cast<jthrowable>(env->NewObject(runtime, init, message));
+  ASSERT_NE(throwable, nullptr);
+  cJBLoggingExceptionHandler handler(env, 0);
+  CaptureLogger log;
+  handler.handleException(throwable);
+  ASSERT_EQ(log.lines().size(), 1u);
+  const std::string& line = log.lines()[0];
+  EXPECT_TRUE(isUtf8(line));
+  ASSERT_EQ(line.back(), '\n');
+  const std::string head = "java.lang.RuntimeException: ";
+  ASSERT_EQ(line.rfind(head, 0), 0u) << line.substr(0, 40);
+  const std::string text = line.substr(head.size(), line.size() - head.size() - 1);
+  EXPECT_EQ(text.size() % 3, 0u);
+  EXPECT_GE(text.size(), 900u);  // cut near the logger's limit, not far before it
+  for (size_t i = 0; i < text.size(); i += 3) ASSERT_EQ(text.substr(i, 3), "\xE2\x82\xAC") << i;
+}
+
 TEST_F(LoggingHandlerTest, HandlerFreesTheLocalReferencesItMakes) {
   // Each report runs in a small frame with room for the throwable, which the
   // exception check leaves to the caller's frame when a handler is
