@@ -162,7 +162,7 @@ TEST_F(GenCalls, FixturesAgreeWithJava) {
       text(fx::Shapes::get_LIMIT(env)), text(fx::Shapes::get_label(env).get()),
       text(fx::Shapes_Corner::twice(env, fx::Shapes_Corner::new_(env, 4))), text(fx::Shapes_Edge::length(env, edge)),
       text(fx::Named::greet(env, named).get()), text(fx::Named::get_PREFIX(env).get()),
-      text(fx::Box::get(env, box).get())});
+      text(fx::Box::get(env, box).get()), text(fx::Layers_Leaf::get_shade(env, fx::Layers_Leaf::new_(env)))});
   EXPECT_EQ(ours, java(fx::Agree::shapes(env)));
 }
 

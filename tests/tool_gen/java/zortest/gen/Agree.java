@@ -61,6 +61,7 @@ public final class Agree {
                 + Shapes.sum(1, 2, 3) + " " + Shapes.joined("/", "x", "2") + " " + Shapes.grid(2, 3)[1].length + " "
                 + Shapes.words("a b c").length + " " + s.compareTo(new Shapes("5")) + " " + Shapes.LIMIT + " "
                 + Shapes.label + " " + new Shapes.Corner(4).twice() + " " + e.length() + " "
-                + Named.of("bo").greet() + " " + Named.PREFIX + " " + new Box<Object>("in").get();
+                + Named.of("bo").greet() + " " + Named.PREFIX + " " + new Box<Object>("in").get() + " "
+                + new Layers.Leaf().shade;
     }
 }
