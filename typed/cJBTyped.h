@@ -122,6 +122,8 @@ class MemberHandle {
   static_assert(JavaType<Class>::isReference,
                 "a handle's class is a class tag, jstring, jclass, jthrowable, jobject or an "
                 "array type");
+  // Checks the signature before the handle's members are declared with it.
+  static_assert(Descriptor::value != nullptr);
 
 public:
   MemberHandle(const MemberHandle&) = delete;

@@ -38,9 +38,16 @@ private:
 };
 
 // The C++ parameter type of a Java type: its primitive value, or a RefArg.
+template <class T, bool = JavaType<T>::isReference>
+struct ParamOf {
+  using type = T;
+};
 template <class T>
-using Param =
-    std::conditional_t<JavaType<T>::isReference, RefArg<typename JavaType<T>::jni>, T>;
+struct ParamOf<T, true> {
+  using type = RefArg<typename JavaType<T>::jni>;
+};
+template <class T>
+using Param = typename ParamOf<T>::type;
 
 // The C++ result of a Java type: nothing, the primitive value, or an owned
 // local reference of its JNI type.
