@@ -43,10 +43,10 @@ int main() {
   }
   cJBJNI::init(env);
 
-  // Results of reference types are owned local references: each one is
-  // deleted when it goes out of scope; an owned reference passes as an
-  // argument as it is, and so does a plain jstring.
-  jstring digits = cJBJNI::NewStringUTF(env, "1234", cJBJNI::LOCAL_REF);
+  // Results of reference types are owned local references (cJBLocalRef):
+  // each one is deleted when it goes out of scope. An owned reference passes
+  // as an argument as it is, and so does a plain jstring.
+  cJBLocalRef<jstring> digits(env, cJBJNI::NewStringUTF(env, "1234", cJBJNI::LOCAL_REF));
   std::printf("parseInt(\"1234\") = %d\n", static_cast<int>(parseInt(env, digits)));
   std::printf("Integer.MAX_VALUE = %d\n", static_cast<int>(maxValue.get(env)));
   std::printf("hypot(3, 4) = %.1f\n", hypot(env, 3.0, 4.0));
@@ -57,14 +57,15 @@ int main() {
   std::printf("built \"%s\", %d characters\n", text(env, built.get()).c_str(),
               static_cast<int>(length(env, built)));
 
-  jstring comma = cJBJNI::NewStringUTF(env, ",", cJBJNI::LOCAL_REF);
-  jstring words = cJBJNI::NewStringUTF(env, "a,b,c", cJBJNI::LOCAL_REF);
+  cJBLocalRef<jstring> comma(env, cJBJNI::NewStringUTF(env, ",", cJBJNI::LOCAL_REF));
+  cJBLocalRef<jstring> words(env, cJBJNI::NewStringUTF(env, "a,b,c", cJBJNI::LOCAL_REF));
   auto parts = split(env, words, comma);  // a String[], as jobjectArray
   std::printf("split: %d parts\n", static_cast<int>(cJBJNI::GetArrayLength(env, parts.get())));
 
   // A Java exception comes out as from the wrapper the handle calls.
   try {
-    parseInt(env, cJBJNI::NewStringUTF(env, "x", cJBJNI::LOCAL_REF));
+    cJBLocalRef<jstring> notANumber(env, cJBJNI::NewStringUTF(env, "x", cJBJNI::LOCAL_REF));
+    parseInt(env, notANumber);
   } catch (cJBExceptJavaException& e) {
     std::printf("parseInt(\"x\"): cJBExceptJavaException %s\n", e.getErrorMessage());
   }

@@ -40,6 +40,7 @@
 #include <atomic>
 
 #include "../jni/cJBJNI.h"
+#include "../jni/cJBRefs.h"
 #include "detail/calls.h"
 #include "detail/descriptor.h"
 #include "detail/lookup.h"
@@ -266,8 +267,7 @@ public:
     return zor_ebutil_detail::withArguments<Args...>(
         [&](jvalue* values) {
           return zor_ebutil_detail::adopt<Class>(
-              zor_ebutil_detail::envFor(env),
-              cJBJNI::NewObjectA(env, this->clazz(), ctor, cJBJNI::LOCAL_REF,
+              env, cJBJNI::NewObjectA(env, this->clazz(), ctor, cJBJNI::LOCAL_REF,
                                  cJBClass<Class>::name(), values));
         },
         args...);

@@ -13,8 +13,8 @@
 #include <utility>
 
 #include "../../jni/cJBJNI.h"
+#include "../../jni/cJBRefs.h"
 #include "descriptor.h"
-#include "owned.h"
 
 namespace zor_ebutil_detail {
 
@@ -57,7 +57,7 @@ struct ResultOf {
 };
 template <class T>
 struct ResultOf<T, true> {
-  using type = LocalRef<typename JavaType<T>::jni>;
+  using type = cJBLocalRef<typename JavaType<T>::jni>;
 };
 template <class T>
 using Result = typename ResultOf<T>::type;
@@ -86,16 +86,12 @@ inline decltype(auto) withArguments(Call&& call, const Param<Args>&... args) {
   }
 }
 
-// A new local reference from a wrapper, as the owned reference of its type.
+// A new local reference from a wrapper, as the owned reference of its type,
+// bound to `env` (null: the default environment, as the wrapper took it).
 template <class T>
 inline Result<T> adopt(JNIEnv* env, jobject ref) {
   return Result<T>(env, static_cast<typename JavaType<T>::jni>(ref));
 }
-
-// The environment an owned result is bound to: the caller's, else the
-// default one, as the wrappers choose it (the wrapper itself stops the
-// process when there is neither).
-inline JNIEnv* envFor(JNIEnv* env) { return env != nullptr ? env : cJBJNI::m_hJNI; }
 
 // The wrappers of one primitive type. Forwarders rather than function
 // pointers: the address of a function imported from a DLL is no constant.
@@ -133,10 +129,10 @@ inline Result<R> callMethod(JNIEnv* env, Target target, jmethodID id, const char
     }
   } else if constexpr (JavaType<R>::isReference) {
     if constexpr (Static) {
-      return adopt<R>(envFor(env), cJBJNI::CallStaticObjectMethodA(env, target, id,
+      return adopt<R>(env, cJBJNI::CallStaticObjectMethodA(env, target, id,
                                                                   cJBJNI::LOCAL_REF, label, args));
     } else {
-      return adopt<R>(envFor(env),
+      return adopt<R>(env,
                       cJBJNI::CallObjectMethodA(env, target, id, cJBJNI::LOCAL_REF, label, args));
     }
   } else if constexpr (Static) {
@@ -151,10 +147,10 @@ template <class T, bool Static, class Target>
 inline Result<T> getField(JNIEnv* env, Target target, jfieldID id, const char* label) {
   if constexpr (JavaType<T>::isReference) {
     if constexpr (Static) {
-      return adopt<T>(envFor(env),
+      return adopt<T>(env,
                       cJBJNI::GetStaticObjectField(env, target, id, cJBJNI::LOCAL_REF, label));
     } else {
-      return adopt<T>(envFor(env), cJBJNI::GetObjectField(env, target, id, cJBJNI::LOCAL_REF, label));
+      return adopt<T>(env, cJBJNI::GetObjectField(env, target, id, cJBJNI::LOCAL_REF, label));
     }
   } else if constexpr (Static) {
     return PrimitiveCalls<T>::getStaticField(env, target, id);
