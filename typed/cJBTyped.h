@@ -205,10 +205,11 @@ public:
   /// the caller's (empty when Java returned null).
   zor_ebutil_detail::Result<R> operator()(JNIEnv* env, zor_ebutil_detail::Param<Class> target,
                                           zor_ebutil_detail::Param<Args>... args) const {
-    const jmethodID method = this->id(env);
+    // The arguments go to the stack first, the ID is fetched last: the hot
+    // path keeps nothing in registers across the first-use branch.
     return zor_ebutil_detail::withArguments<Args...>(
         [&](jvalue* values) {
-          return zor_ebutil_detail::callMethod<R, false>(env, target.get(), method,
+          return zor_ebutil_detail::callMethod<R, false>(env, target.get(), this->id(env),
                                                          this->name(), values);
         },
         args...);
@@ -237,9 +238,9 @@ public:
   /// is an owned local reference, the caller's.
   zor_ebutil_detail::Result<R> operator()(JNIEnv* env,
                                           zor_ebutil_detail::Param<Args>... args) const {
-    const jmethodID method = this->id(env);
     return zor_ebutil_detail::withArguments<Args...>(
         [&](jvalue* values) {
+          const jmethodID method = this->id(env);  // before the class: it finds it
           return zor_ebutil_detail::callMethod<R, true>(env, this->clazz(), method, this->name(),
                                                         values);
         },
@@ -263,9 +264,9 @@ public:
   /// cJBExceptJavaException "NewObjectA").
   zor_ebutil_detail::Result<Class> operator()(JNIEnv* env,
                                               zor_ebutil_detail::Param<Args>... args) const {
-    const jmethodID ctor = this->id(env);
     return zor_ebutil_detail::withArguments<Args...>(
         [&](jvalue* values) {
+          const jmethodID ctor = this->id(env);  // before the class: it finds it
           return zor_ebutil_detail::adopt<Class>(
               env, cJBJNI::NewObjectA(env, this->clazz(), ctor, cJBJNI::LOCAL_REF,
                                  cJBClass<Class>::name(), values));
