@@ -77,6 +77,8 @@ template <class T>
 struct cJBDescriptor {
   static_assert(zor_ebutil_detail::JavaType<T>::known && !std::is_void_v<T>,
                 "not a Java type");
+  /// Whether `T` is a Java type (always true: any other does not compile).
+  static constexpr bool valid = true;
   /// The descriptor, a zero-terminated constant.
   static constexpr const char* value = zor_ebutil_detail::JavaType<T>::descriptor.chars;
 };
@@ -84,6 +86,9 @@ struct cJBDescriptor {
 /// The descriptor of a method of that signature ("(" parameters ")" result).
 template <class R, class... Args>
 struct cJBDescriptor<R(Args...)> {
+  /// Whether the signature is made of Java types (always true: any other does
+  /// not compile).
+  static constexpr bool valid = zor_ebutil_detail::MethodDescriptor<R, Args...>::valid;
   /// The descriptor, a zero-terminated constant.
   static constexpr const char* value = zor_ebutil_detail::MethodDescriptor<R, Args...>::value.chars;
 };
@@ -124,7 +129,7 @@ class MemberHandle {
                 "a handle's class is a class tag, jstring, jclass, jthrowable, jobject or an "
                 "array type");
   // Checks the signature before the handle's members are declared with it.
-  static_assert(Descriptor::value != nullptr);
+  static_assert(Descriptor::valid, "not a Java signature");
 
 public:
   MemberHandle(const MemberHandle&) = delete;

@@ -4,6 +4,7 @@
 #include "typed/cJBTyped.h"
 
 ZOR_EBUTIL_JAVA_CLASS(Point, "pkg/Point");
+ZOR_EBUTIL_JAVA_CLASS(Bad, "pkg/Bad;Lpkg/Other");  // would end the descriptor early
 
 void misuse(JNIEnv* env, jstring text) {
 #if ZORTEST_CASE == 1  // bool is no Java type: jboolean is
@@ -15,8 +16,7 @@ void misuse(JNIEnv* env, jstring text) {
 #elif ZORTEST_CASE == 3
   static const cJBStaticMethod<Point, jint(void*)> m("m");
   m(env, nullptr);
-#elif ZORTEST_CASE == 4  // a name that would end the descriptor early
-  ZOR_EBUTIL_JAVA_CLASS(Bad, "pkg/Bad;Lpkg/Other");
+#elif ZORTEST_CASE == 4
   static const cJBStaticMethod<Bad, void()> m("m");
   m(env);
 #elif ZORTEST_CASE == 5  // a String where a Class is expected

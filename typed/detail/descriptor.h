@@ -206,6 +206,7 @@ struct MethodDescriptor {
                 "a parameter type is not a Java type (use jboolean..jdouble, jstring, jclass, "
                 "jthrowable, jobject, a primitive array handle, a class tag or cJBArrayOf<...>)");
   static_assert((!std::is_void_v<Args> && ...), "void cannot be a parameter type");
+  static constexpr bool valid = true;
   static constexpr auto value = (literal("(") + ... + JavaType<Args>::descriptor) + literal(")") +
                                 JavaType<R>::descriptor;
 };

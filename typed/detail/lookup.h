@@ -137,8 +137,8 @@ ID lookUpID(JNIEnv* env, jclass clazz, const MemberName& member) {
 }
 
 // The global reference of each class a handle names, shared by all the
-// handles of that class (in one module: each shared library that uses the
-// typed layer has its own).
+// handles of that class (each shared library that uses the typed layer may
+// have its own, when it keeps its inline symbols hidden).
 template <class Class>
 struct ClassSlot {
   static inline std::atomic<jclass> value{nullptr};
