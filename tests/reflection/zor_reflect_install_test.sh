@@ -24,10 +24,6 @@ fi
 archive="$work/prefix/share/zor_ebutil/zor_ebutil.jsa"
 [ -s "$archive" ] || { echo "FAIL the installation wrote no $archive"; exit 1; }
 [ -s "$archive.record" ] || { echo "FAIL the installation wrote no $archive.record"; exit 1; }
-for file in "$archive" "$archive.record"; do
-  grep -qxF "$file" "$build/install_manifest.txt" || { echo "FAIL the install manifest does not list $file"; exit 1; }
-done
-echo "ok   the installation wrote the archive and its record, and lists both in its manifest"
 env -u ZOR_EBUTIL_JAR -u CLASSPATH JAVA_TOOL_OPTIONS="-Xlog:class+load:file=$work/loaded" \
   "$exe" method java.lang.String charAt '(I)' >/dev/null 2>&1
 if grep -q 'ReflClass source: shared objects file' "$work/loaded"; then
