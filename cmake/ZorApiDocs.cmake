@@ -1,4 +1,5 @@
-# The HTML API reference of the public headers (ZOR_EBUTIL_PUBLIC_HEADERS),
+# The HTML API reference of the public headers (ZOR_EBUTIL_PUBLIC_HEADERS but
+# those of detail/ folders),
 # made by Doxygen and installed under share/doc/zor_ebutil/html. Doxyfile
 # fails on any warning (an undocumented public name among them): `./dev docs`
 # and the `docs` test run it as it is. The build's own run, which makes what
@@ -16,7 +17,11 @@ set(ZOR_DOCS_DIR ${CMAKE_CURRENT_BINARY_DIR}/api)
 set(ZOR_DOCS_OUTPUT ${ZOR_DOCS_DIR})
 set(ZOR_DOCS_INPUT "")
 set(_zor_docs_depends "")
-foreach(_header ${ZOR_EBUTIL_PUBLIC_HEADERS})
+# The installed headers but those of detail/ folders, internals that public
+# templates need.
+set(ZOR_EBUTIL_DOCUMENTED_HEADERS ${ZOR_EBUTIL_PUBLIC_HEADERS})
+list(FILTER ZOR_EBUTIL_DOCUMENTED_HEADERS EXCLUDE REGEX "(^|/)detail/")
+foreach(_header ${ZOR_EBUTIL_DOCUMENTED_HEADERS})
   string(APPEND ZOR_DOCS_INPUT " \\\n                         ${PROJECT_SOURCE_DIR}/${_header}")
   list(APPEND _zor_docs_depends ${PROJECT_SOURCE_DIR}/${_header})
 endforeach()
