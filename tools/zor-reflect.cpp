@@ -1037,9 +1037,14 @@ std::vector<std::string> vmRunOptions(bool batch, const std::string& archive, bo
 // the process by itself; null while no VM runs.
 const char* g_vmPhase = nullptr;
 
-// Every message the VM prints (its errors, its warnings, -Xcheck:jni's
-// complaints) goes to stderr, never between the answers on stdout.
-jint JNICALL vmPrint(FILE*, const char* format, va_list args) { return std::vfprintf(stderr, format, args); }
+#if !defined(_WIN32)
+// Every message the VM prints to stdout (its errors, its warnings,
+// -Xcheck:jni's complaints) goes to stderr, never between the answers; what
+// it writes elsewhere (an -Xlog file) stays there.
+jint JNICALL vmPrint(FILE* stream, const char* format, va_list args) {
+  return std::vfprintf(stream == stdout ? stderr : stream, format, args);
+}
+#endif
 
 // The VM ends the process when it cannot start (an incomplete runtime) or
 // cannot write the class-data archive it was asked for. That is a failure of
@@ -1091,11 +1096,16 @@ private:
   int saved_ = -1;
 };
 
-// The options that install the three hooks above.
+// The options that install the hooks above. A Windows VM's streams belong
+// to the C runtime it was built with, not to zor-reflect's: no print hook
+// there.
 std::vector<JavaVMOption> vmHookOptions() {
-  return {{const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&vmPrint)},
-          {const_cast<char*>("exit"), reinterpret_cast<void*>(&vmExit)},
-          {const_cast<char*>("abort"), reinterpret_cast<void*>(&vmAbort)}};
+  return {
+#if !defined(_WIN32)
+      {const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&vmPrint)},
+#endif
+      {const_cast<char*>("exit"), reinterpret_cast<void*>(&vmExit)},
+      {const_cast<char*>("abort"), reinterpret_cast<void*>(&vmAbort)}};
 }
 
 class Session {
