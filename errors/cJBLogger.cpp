@@ -1,5 +1,6 @@
 #include "errors/cJBLogger.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -10,6 +11,7 @@
 #  include <sys/time.h>
 #endif
 
+#include "base/detail/utf.h"
 #include "errors/report.h"
 
 const int cJBLogger::OFF;
@@ -64,10 +66,14 @@ void cJBLogger::logV(int level, const char* fmt, va_list args) {
 
   char message[1025];
   const int full = vsnprintf(message, sizeof message, fmt, args);  // cuts at 1024, terminated
-  // A report is one line: cut, it keeps its line end, or the next report
-  // would be glued onto it.
-  if (full >= static_cast<int>(sizeof message) && formatEndsLine(fmt)) {
-    message[sizeof message - 2] = '\n';
+  if (full >= static_cast<int>(sizeof message)) {
+    // A report is one line: cut, it keeps its line end, or the next report
+    // would be glued onto it. The cut falls between characters: a line of
+    // UTF-8 stays UTF-8.
+    const bool keepsLineEnd = formatEndsLine(fmt);
+    std::size_t end = zor_ebutil_detail::wholeCharacterEnd(message, sizeof message - (keepsLineEnd ? 2 : 1));
+    if (keepsLineEnd) message[end++] = '\n';
+    message[end] = '\0';
   }
 
   char timePrefix[32] = "";

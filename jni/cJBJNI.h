@@ -96,6 +96,21 @@ public:
   static void deleteGlobalReference(JNIEnv* env, jobject* slot, const char* label);
   static void deleteWeakGlobalReference(JNIEnv* env, jobject* slot, const char* label);
   static jobject copyReferenceToWeakReference(JNIEnv* env, jobject ref, const char* label);
+  /// Addition: a new local reference to the object of `ref` (a local, global
+  /// or weak global reference), noted under `label`; null for a null `ref`
+  /// (without a VM call) and for a weak reference whose object was collected.
+  /// Never throws, like the other reference operations.
+  static jobject NewLocalRef(JNIEnv* env, jobject ref, const char* label);
+
+  // ---- threads (additions) -------------------------------------------------
+  /// The calling thread's environment of the VM the library works with (see
+  /// cJBThreadScope), or null when the thread is not attached or there is no
+  /// VM. Never attaches the thread and never throws.
+  static JNIEnv* currentEnv();
+  /// Names the VM the library works with, for a process where the library
+  /// could not find it itself; null is ignored. Call it once, before any
+  /// thread needs the VM.
+  static void setJavaVM(JavaVM* vm);
 
   // ---- classes, members and objects ----------------------------------------
   // Copies `name` into *buffer (at least strlen(name) + 1 bytes) with every

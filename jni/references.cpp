@@ -51,6 +51,11 @@ jobject cJBJNI::NewWeakGlobalRef(JNIEnv* env, jobject ref, const char* label) {
   return createReference<&JNINativeInterface_::NewWeakGlobalRef>(env, ref, label);
 }
 
+jobject cJBJNI::NewLocalRef(JNIEnv* env, jobject ref, const char* label) {
+  env = resolveEnv(env, "NewLocalRef");
+  return createReference<&JNINativeInterface_::NewLocalRef>(env, ref, label);
+}
+
 void cJBJNI::setGlobalReference(JNIEnv* env, jobject* slot, jobject ref, const char* label) {
   env = resolveEnv(env, "setGlobalReference");
   *slot = nullptr;  // what the slot held is overwritten, not deleted

@@ -18,7 +18,8 @@ foreach(required
     "cJBJNI::GetStringLength" "cJBJNI::PushLocalFrame" "cJBJNI::PopLocalFrame"
     "cJBJNI::CallObjectMethod" "cJBJNI::CallVoidMethodV" "cJBJNI::NewObject"
     "cJBLocalFrame::cJBLocalFrame" "cJBLoggingExceptionHandler::handleException"
-    "cJBExcept::getErrorMessage() const")
+    "cJBExcept::getErrorMessage() const" "cJBJNI::NewLocalRef" "cJBJNI::currentEnv"
+    "cJBJNI::setJavaVM" "cJBThreadScope::attach" "cJBThreadScope::javaVM")
   string(FIND "${symbols}" "${required}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "${required} is not exported")

@@ -123,6 +123,34 @@ TEST_F(QueriesTest, MethodCountsAndUniqueNames) {
   }
 }
 
+// Classes of the shapes Kotlin's and Scala's compilers emit (defined from
+// class files that zortest.refl.foreign.ForeignClasses writes): methods that
+// differ in their return type alone all come through inheritance, and a
+// synthetic twin does not stand in for the declared method.
+TEST_F(QueriesTest, InheritedMethodsOfOtherJvmLanguagesClasses) {
+  jclass fixtures = rawFindClass("zortest/refl/foreign/ForeignClasses");
+  jmethodID get = env->GetStaticMethodID(fixtures, "get", "(Ljava/lang/String;)Ljava/lang/Class;");
+  auto foreign = [&](const char* name) {
+    jstring javaName = env->NewStringUTF(name);
+    jobject found = env->CallStaticObjectMethod(fixtures, get, javaName);
+    EXPECT_FALSE(env->ExceptionCheck()) << name;
+    env->DeleteLocalRef(javaName);
+    return found;
+  };
+  jobject collections = foreign("zortest.foreign.Collections");
+  EXPECT_EQ(cJBReflUtil::doesClassHaveMethodAndSig(env, collections, "max", "(Ljava/lang/Iterable;)"), 3);
+  for (const char* returned : {"Ljava/lang/Double;", "Ljava/lang/Float;", "Ljava/lang/Comparable;"}) {
+    std::string signature = std::string("(Ljava/lang/Iterable;)") + returned;
+    EXPECT_EQ(take(cJBReflUtil::getMethodReturnType(env, collections, "max", signature.c_str())), returned);
+  }
+  jobject childJob = foreign("zortest.foreign.ChildJob");
+  EXPECT_EQ(take(cJBReflUtil::getMethodSignature(env, childJob, "cancel", "()")), "()V");
+  EXPECT_EQ(take(cJBReflUtil::getMethodReturnType(env, childJob, "cancel", "()Z")), "Z");
+  EXPECT_EQ(cJBReflUtil::doesClassHaveMethodAndSig(env, childJob, "cancel", "()"), 2);
+  env->DeleteLocalRef(collections);
+  env->DeleteLocalRef(childJob);
+}
+
 TEST_F(QueriesTest, FieldTypesCountsAndUniqueNames) {
   struct TypeCase {
     const char* name;

@@ -13,6 +13,7 @@ import java.lang.reflect.Modifier;
 import java.util.ArrayList;
 import java.util.Collections;
 import java.util.HashMap;
+import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Locale;
 import java.util.Map;
@@ -60,13 +61,24 @@ final class ReflIndex {
         final String returnDesc;
         /** What the queries answer: "(I)J" for a method or constructor, "I" for a field. */
         final String descriptor;
-        /** Members with equal keys override or hide each other along the hierarchy. */
+        /**
+         * Members with equal keys override or hide each other along the hierarchy: the name for a
+         * field, the name and full descriptor for a method, as the virtual machine tells methods
+         * apart (a class file may hold methods that differ in their return type alone).
+         */
         final String key;
+        /** A compiler's bridge method: it overrides along the hierarchy, but is never answered. */
+        final boolean bridge;
+        /** Made by a compiler, not written in the source; a declared twin is preferred to it. */
+        final boolean synthetic;
 
-        private Member(String name, Class<?> owner, int modifiers, Class<?>[] types, Class<?> returnType) {
+        private Member(String name, Class<?> owner, int modifiers, Class<?>[] types, Class<?> returnType,
+                boolean bridge, boolean synthetic) {
             this.name = name;
             this.owner = owner;
             this.modifiers = modifiers;
+            this.bridge = bridge;
+            this.synthetic = synthetic;
             this.types = types;
             this.typeDescs = new String[types.length];
             for (int i = 0; i < types.length; i++) {
@@ -84,31 +96,35 @@ final class ReflIndex {
                 params.append(')');
                 this.returnDesc = descriptor(returnType);
                 this.descriptor = params + returnDesc;
-                this.key = name + params;
+                this.key = name + descriptor;
             }
         }
 
         static Member of(Method m) {
             return new Member(m.getName(), m.getDeclaringClass(), m.getModifiers(), m.getParameterTypes(),
-                    m.getReturnType());
+                    m.getReturnType(), m.isBridge(), m.isSynthetic());
         }
 
         static Member of(Constructor<?> c) {
             return new Member("<init>", c.getDeclaringClass(), c.getModifiers(), c.getParameterTypes(),
-                    void.class);
+                    void.class, false, c.isSynthetic());
         }
 
         static Member of(Field f) {
             return new Member(f.getName(), f.getDeclaringClass(), f.getModifiers(), new Class<?>[] {f.getType()},
-                    null);
+                    null, false, f.isSynthetic());
         }
 
         static Member field(String name, Class<?> owner, int modifiers, Class<?> fieldType) {
-            return new Member(name, owner, modifiers, new Class<?>[] {fieldType}, null);
+            return new Member(name, owner, modifiers, new Class<?>[] {fieldType}, null, false,
+                    (modifiers & SYNTHETIC) != 0);
         }
     }
 
     static final Member[] NONE = new Member[0];
+
+    /** The class file's ACC_SYNTHETIC bit, which {@link Modifier} does not name. */
+    static final int SYNTHETIC = 0x1000;
 
     /** A class's own and all fields, as lists and as tables; null ones could not be read. */
     static final class Fields {
@@ -166,8 +182,15 @@ final class ReflIndex {
     /** What one class declares and inherits. A null table means it could not be read. */
     static final class ClassInfo {
         final Class<?> type;
-        /** The class's methods (declared and inherited) in hierarchy order, for the subclasses' scans. */
+        /** The class's methods (declared and inherited) in hierarchy order, as the queries see them. */
         final List<Member> allMethodList;
+        /**
+         * The methods that the subclasses' scans inherit from: bridges included (they override
+         * what they stand for), and for a name and descriptor that two unrelated superinterfaces
+         * declare, each of those declarations, so that a subclass still sees which of them a more
+         * derived interface overrides.
+         */
+        private final List<Member> inheritable;
         private final List<Member> ownMethodList;
         final MemberTable ownMethods;
         final MemberTable allMethods;
@@ -188,11 +211,13 @@ final class ReflIndex {
         private final ConcurrentHashMap<String, WeakReference<Class<?>>> resolved =
                 new ConcurrentHashMap<String, WeakReference<Class<?>>>();
 
-        private ClassInfo(Class<?> type, List<Member> ownMethods, List<Member> allMethods,
+        private ClassInfo(Class<?> type, List<Member> ownMethods, MethodLists methods,
                 List<Member> reflectedFields, List<ClassInfo> supers, Member[] constructors, String problem) {
             this.type = type;
             this.problem = problem;
+            List<Member> allMethods = methods == null ? null : methods.visible;
             this.allMethodList = allMethods;
+            this.inheritable = methods == null ? null : methods.inheritable;
             this.ownMethodList = ownMethods;
             this.ownMethods = table(ownMethods);
             this.allMethods = table(allMethods);
@@ -268,7 +293,7 @@ final class ReflIndex {
             SCANS.incrementAndGet();
             String[] problem = new String[1];
             try {
-                List<Member> ownMethods = declaredMethods(type, problem);
+                List<Member> declared = declaredMethods(type, problem);
                 List<Member> ownFields = declaredFields(type, problem);
                 Member[] constructors = declaredConstructors(type, problem);
                 List<ClassInfo> supers = new ArrayList<ClassInfo>();
@@ -279,14 +304,13 @@ final class ReflIndex {
                 for (Class<?> itf : type.getInterfaces()) {
                     supers.add(INFO.get(itf));
                 }
-                List<Member> allMethods = ownMethods;
                 for (ClassInfo s : supers) {
-                    allMethods = inherit(type, allMethods, s.allMethodList);
                     if (problem[0] == null) {
                         problem[0] = s.problem;
                     }
                 }
-                return new ClassInfo(type, ownMethods, allMethods, ownFields, supers, constructors, problem[0]);
+                return new ClassInfo(type, withoutBridges(declared), inheritMethods(type, declared, supers),
+                        ownFields, supers, constructors, problem[0]);
             } catch (RuntimeException e) {
                 return new ClassInfo(type, null, null, null, null, null, e.toString());
             } catch (LinkageError e) {
@@ -312,15 +336,12 @@ final class ReflIndex {
         }
     }
 
-    /** Declared methods, without the compiler's bridge methods; null if they cannot be read. */
+    /** Declared methods, bridges included; null if they cannot be read. */
     private static List<Member> declaredMethods(Class<?> type, String[] problem) {
         try {
             List<Member> list = new ArrayList<Member>();
             for (Method m : type.getDeclaredMethods()) {
-                // A bridge duplicates a real method's name and parameters with an older return type.
-                if (!m.isBridge()) {
-                    list.add(Member.of(m));
-                }
+                list.add(Member.of(m));
             }
             return list;
         } catch (RuntimeException e) {
@@ -416,40 +437,136 @@ final class ReflIndex {
         return Collections.unmodifiableList(result);
     }
 
-    /**
-     * Adds the members of a direct supertype that the class inherits to the class's list. A member
-     * whose key is taken already is overridden or hidden and left out. Superclass members come
-     * before interface members, so a class's method always beats an interface's; between two
-     * interfaces the more derived wins. Null (unreadable) on either side gives null.
-     */
-    private static List<Member> inherit(Class<?> type, List<Member> members, List<Member> inherited) {
-        if (members == null || inherited == null) {
+    /** The list without the compiler's bridge methods; null stays null. */
+    private static List<Member> withoutBridges(List<Member> members) {
+        if (members == null) {
             return null;
         }
-        Map<String, Integer> at = new HashMap<String, Integer>(members.size() * 2);
-        List<Member> result = new ArrayList<Member>(members.size() + inherited.size());
+        List<Member> result = new ArrayList<Member>(members.size());
         for (Member m : members) {
-            at.put(m.key, result.size());
-            result.add(m);
-        }
-        for (Member m : inherited) {
-            // Checked before the key: a member that is not inherited overrides or hides nothing.
-            if (!inherits(type, m)) {
-                continue;
-            }
-            Integer i = at.get(m.key);
-            if (i == null) {
-                at.put(m.key, result.size());
+            // A bridge duplicates a real method's name and parameters with an older return type.
+            if (!m.bridge) {
                 result.add(m);
-            } else {
-                Class<?> present = result.get(i).owner;
-                if (present.isInterface() && m.owner.isInterface() && present != m.owner
-                        && present.isAssignableFrom(m.owner)) {
-                    result.set(i, m);
-                }
             }
         }
         return Collections.unmodifiableList(result);
+    }
+
+    /** A class's methods as the queries see them, and as its subclasses inherit them. */
+    static final class MethodLists {
+        final List<Member> visible;
+        final List<Member> inheritable;
+
+        MethodLists(List<Member> visible, List<Member> inheritable) {
+            this.visible = visible;
+            this.inheritable = inheritable;
+        }
+    }
+
+    /**
+     * The methods of a class, merged by name and full descriptor, as the virtual machine resolves
+     * them (JVMS 5.4.3.3): what the class declares; else the member of the superclass chain; else
+     * the maximally specific declarations of its superinterfaces, those that no other one of them
+     * overrides along some path of the hierarchy. When several remain (two unrelated interfaces),
+     * the one answered is a default method before an abstract one, and among those the one reached
+     * last in the order of the direct supertypes (superclass first, then the interfaces as
+     * declared), as a later supertype overrides an earlier one in Scala's trait linearisation.
+     * Methods that differ in their return type alone are different members, all kept; a bridge
+     * overrides what it stands for but is never answered. The result does not depend on the order
+     * in which reflection lists a class's methods. Null (unreadable) on either side gives null.
+     */
+    private static MethodLists inheritMethods(Class<?> type, List<Member> declared, List<ClassInfo> supers) {
+        if (declared == null) {
+            return null;
+        }
+        Map<String, List<Member>> byKey = new LinkedHashMap<String, List<Member>>(declared.size() * 2);
+        for (Member m : declared) {
+            List<Member> one = new ArrayList<Member>(1);
+            one.add(m);
+            byKey.put(m.key, one);
+        }
+        for (ClassInfo s : supers) {
+            if (s.inheritable == null) {
+                return null;
+            }
+            for (Member m : s.inheritable) {
+                // Checked before the key: a member that is not inherited overrides or hides nothing.
+                if (!inherits(type, m)) {
+                    continue;
+                }
+                List<Member> group = byKey.get(m.key);
+                if (group == null) {
+                    group = new ArrayList<Member>(1);
+                    byKey.put(m.key, group);
+                } else if (group.get(0).owner == type) {
+                    continue;
+                }
+                if (!containsOwner(group, m.owner)) {
+                    group.add(m);
+                }
+            }
+        }
+        List<Member> visible = new ArrayList<Member>(byKey.size());
+        List<Member> inheritable = new ArrayList<Member>(byKey.size());
+        for (List<Member> group : byKey.values()) {
+            List<Member> kept = group.size() == 1 || group.get(0).owner == type ? group : mostDerived(group);
+            inheritable.addAll(kept);
+            Member answered = answered(kept);
+            if (!answered.bridge) {
+                visible.add(answered);
+            }
+        }
+        return new MethodLists(Collections.unmodifiableList(visible), Collections.unmodifiableList(inheritable));
+    }
+
+    private static boolean containsOwner(List<Member> group, Class<?> owner) {
+        for (Member m : group) {
+            if (m.owner == owner) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /**
+     * The inherited declarations of one name and descriptor that stand: the superclass chain's, if
+     * there is one (a class's method beats an interface's); else every interface declaration that
+     * no other one in the group overrides, in the group's order.
+     */
+    private static List<Member> mostDerived(List<Member> group) {
+        List<Member> kept = new ArrayList<Member>(group.size());
+        for (Member m : group) {
+            if (!m.owner.isInterface()) {
+                kept.clear();
+                kept.add(m);
+                return kept;
+            }
+        }
+        for (Member m : group) {
+            boolean overridden = false;
+            for (Member other : group) {
+                if (other.owner != m.owner && m.owner.isAssignableFrom(other.owner)) {
+                    overridden = true;
+                    break;
+                }
+            }
+            if (!overridden) {
+                kept.add(m);
+            }
+        }
+        return kept;
+    }
+
+    /** The one of the standing declarations that the queries answer (see {@link #inheritMethods}). */
+    private static Member answered(List<Member> kept) {
+        Member last = kept.get(kept.size() - 1);
+        for (int i = kept.size() - 1; i >= 0; i--) {
+            Member m = kept.get(i);
+            if (!Modifier.isAbstract(m.modifiers)) {
+                return m;
+            }
+        }
+        return last;
     }
 
     /**
@@ -886,7 +1003,7 @@ final class ReflIndex {
      */
     static Member select(Member[] candidates, Query q, int flags, ClassInfo context) {
         if (q == null) {
-            return candidates.length == 1 ? candidates[0] : null;
+            return only(declaredFirst(java.util.Arrays.asList(candidates)));
         }
         List<Member> exact = new ArrayList<Member>(2);
         for (Member m : candidates) {
@@ -895,7 +1012,7 @@ final class ReflIndex {
             }
         }
         if (!exact.isEmpty() || (flags & ReflObject.DATA_PROMOTION_MATCH) == 0) {
-            return exact.size() == 1 ? exact.get(0) : null;
+            return only(declaredFirst(exact));
         }
         List<Member> applicable = new ArrayList<Member>();
         for (Member m : candidates) {
@@ -903,7 +1020,33 @@ final class ReflIndex {
                 applicable.add(m);
             }
         }
-        return mostSpecific(applicable);
+        return mostSpecific(declaredFirst(applicable));
+    }
+
+    private static Member only(List<Member> members) {
+        return members.size() == 1 ? members.get(0) : null;
+    }
+
+    /**
+     * The members that the source declares, if any of them is among these; else all of them. A
+     * compiler's synthetic twin of a declared method (Kotlin keeps a hidden deprecated cancel()Z
+     * beside cancel()V) is invisible to a Java compiler, and selects only when nothing else does.
+     */
+    private static List<Member> declaredFirst(List<Member> members) {
+        int synthetic = 0;
+        for (Member m : members) {
+            synthetic += m.synthetic ? 1 : 0;
+        }
+        if (synthetic == 0 || synthetic == members.size()) {
+            return members;
+        }
+        List<Member> declared = new ArrayList<Member>(members.size() - synthetic);
+        for (Member m : members) {
+            if (!m.synthetic) {
+                declared.add(m);
+            }
+        }
+        return declared;
     }
 
     /**

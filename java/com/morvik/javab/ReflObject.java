@@ -21,10 +21,13 @@ import com.morvik.javab.ReflIndex.Query;
  *     class's package, so public and protected ones, and package-private ones only when declared
  *     in the same runtime package (the same package name and the same defining class loader).
  *     Static methods of interfaces are never inherited; static fields and static methods of
- *     classes and the constants of interfaces are. A method that another one with the same name
- *     and parameter types overrides or hides counts once, as the one declared nearest to the
- *     class (a class's method before an interface's; between two interfaces the more derived). A
- *     field hides every field of the same name in the supertypes. Two different fields of one name
+ *     classes and the constants of interfaces are. Methods are told apart by name and full
+ *     descriptor, so methods that differ in their return type alone (as Kotlin and Scala emit them)
+ *     are all members. A method that another one with the same name and descriptor overrides or
+ *     hides counts once, as the one declared nearest to the class (JVMS 5.4.3.3: a class's method
+ *     before an interface's; among interfaces the most derived, never one that another interface
+ *     overrides along some path; of two unrelated ones a default before an abstract one, else the
+ *     one reached through the later direct supertype). A field hides every field of the same name in the supertypes. Two different fields of one name
  *     that reach the class from two supertypes make the name ambiguous: both count, and no query
  *     that selects one field by name answers for it. Fields that the JDK's reflection filter hides
  *     from {@code getDeclaredFields} count as declared (read from the class file). A member that
@@ -48,7 +51,8 @@ import com.morvik.javab.ReflIndex.Query;
  * <li>Selection of one member: without a signature or type, the name must select exactly one
  *     member. With one, an exact match wins; if there are several exact matches there is no
  *     answer; otherwise, with promotion, the most specific of the matches wins as in Java's
- *     overload resolution (JLS 15.12.2.5). A tie gives no answer, never an arbitrary pick.</li>
+ *     overload resolution (JLS 15.12.2.5). A tie gives no answer, never an arbitrary pick. A
+ *     synthetic member selects only when no declared one matches.</li>
  * </ul>
  *
  * <p><b>Answers.</b> Signatures and types are JNI descriptors as {@code javap -s} prints them

@@ -22,6 +22,7 @@ import java.util.concurrent.Executors;
 import java.util.concurrent.Future;
 
 import zortest.refl.away.NestAway;
+import zortest.refl.foreign.ForeignClasses;
 
 /**
  * Checks the answers of the Java helper classes that the native reflection layer calls. Prints
@@ -50,6 +51,7 @@ public final class ReflHelpersTest {
         fieldNames();
         inheritance();
         inheritanceNeedsTheSameLoader();
+        otherLanguagesClasses();
         malformedInput();
         constructors();
         classExistence();
@@ -626,6 +628,67 @@ public final class ReflHelpersTest {
         // NestHere itself, in the same loader as Nest, still inherits them.
         check("inheritance: doesClassHaveMethod(NestHere, put)",
                 ReflObject.doesClassHaveMethod(NestHere.class, "put", 9), 2);
+    }
+
+    /**
+     * Inherited members are merged by name and full descriptor, as the compilers of Kotlin and
+     * Scala rely on: methods that differ in their return type alone all come through, a synthetic
+     * twin never wins over the declared method, and a declaration that a more derived interface
+     * overrides along one path never wins over that override.
+     */
+    private static void otherLanguagesClasses() throws Exception {
+        Class<?> base = ForeignClasses.get("zortest.foreign.CollectionsBase");
+        Class<?> child = ForeignClasses.get("zortest.foreign.Collections");
+        Class<?> job = ForeignClasses.get("zortest.foreign.Job");
+        Class<?> childJob = ForeignClasses.get("zortest.foreign.ChildJob");
+        check("fixture: CollectionsBase declares three max(Iterable)", base.getDeclaredMethods().length, 5);
+        String iterable = "(Ljava/lang/Iterable;)";
+        for (Class<?> c : new Class<?>[] {base, child}) {
+            String at = "(" + c.getSimpleName() + ", ";
+            check("other languages: doesClassHaveMethodAndSig" + at + "max, (Iterable), 1)",
+                    ReflObject.doesClassHaveMethodAndSig(c, "max", iterable, SUP), 3);
+            check("other languages: doesClassHaveMethod" + at + "max, 9)",
+                    ReflObject.doesClassHaveMethod(c, "max", SUP | NORT), 3);
+            check("other languages: doesClassHaveMethodAndSig" + at + "empty, (), 1)",
+                    ReflObject.doesClassHaveMethodAndSig(c, "empty", "()", SUP), 2);
+            check("other languages: getSignatureByNameAndSig" + at + "max, (Iterable), 13): three, none chosen",
+                    ReflObject.getSignatureByNameAndSig(c, "max", iterable, 13), null);
+            for (String ret : new String[] {"Ljava/lang/Double;", "Ljava/lang/Float;", "Ljava/lang/Comparable;"}) {
+                check("other languages: getMethodRTNameByNameAndSig" + at + "max, " + iterable + ret + ", 5)",
+                        ReflObject.getMethodRTNameByNameAndSig(c, "max", iterable + ret, 5), ret);
+                check("other languages: describeMethod" + at + "max, " + iterable + ret + ", 5)",
+                        ReflObject.describeMethod(c, "max", iterable + ret, 5),
+                        "max\t" + iterable + ret + "\t9\tzortest.foreign.CollectionsBase");
+            }
+        }
+        for (Class<?> c : new Class<?>[] {job, childJob}) {
+            String at = "(" + c.getSimpleName() + ", cancel, ";
+            check("other languages: getSignatureByNameAndSig" + at + "(), 13): the declared one, not the twin",
+                    ReflObject.getSignatureByNameAndSig(c, "cancel", "()", 13), "()V");
+            check("other languages: getSignatureByNameAndSig" + at + "null, 13)",
+                    ReflObject.getSignatureByNameAndSig(c, "cancel", null, 13), "()V");
+            check("other languages: getMethodRTNameByNameAndSig" + at + "()Z, 5): the twin asked for exactly",
+                    ReflObject.getMethodRTNameByNameAndSig(c, "cancel", "()Z", 5), "Z");
+            check("other languages: doesClassHaveMethodAndSig" + at + "(), 1): both exist",
+                    ReflObject.doesClassHaveMethodAndSig(c, "cancel", "()", SUP), 2);
+        }
+        Object[][] declaring = {
+            // class, declaring class of the show() answered
+            {Diamonds.Top.class, Diamonds.Seq.class},           // not Trav, which Seq overrides
+            {Diamonds.TopLeftLast.class, Diamonds.Seq.class},   // Trav reached last, still overridden
+            {Diamonds.TopFunLast.class, Diamonds.Fun.class},    // of two unrelated ones, the later
+            {Diamonds.Right.class, Diamonds.Seq.class},
+            {ForeignClasses.get("zortest.foreign.ShowBoth"), ForeignClasses.get("zortest.foreign.ShowDefault")},
+        };
+        for (Object[] c : declaring) {
+            String what = "(" + cls(c[0]).getName() + ", show, ()";
+            String described = ReflObject.describeMethod(cls(c[0]), "show", "()", 13);
+            check("other languages: describeMethod" + what + ", 13) declaring class",
+                    described == null ? null : described.substring(described.lastIndexOf('\t') + 1),
+                    cls(c[1]).getName());
+            check("other languages: doesClassHaveMethod" + what + ", 9)",
+                    ReflObject.doesClassHaveMethod(cls(c[0]), "show", 9), 1);
+        }
     }
 
     private static void malformedInput() {

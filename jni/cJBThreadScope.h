@@ -1,0 +1,82 @@
+#ifndef ZOR_EBUTIL_CJBTHREADSCOPE_H
+#define ZOR_EBUTIL_CJBTHREADSCOPE_H
+
+#include <jni.h>
+
+#include <atomic>
+
+#include "../zor_ebutil_export.h"
+#include "cJBJNI.h"
+
+/// Addition: an environment for the calling thread for the extent of a C++
+/// scope.
+///
+/// On a thread the VM already knows (a Java thread, a native method, a thread
+/// attached by an enclosing scope) the constructor costs one `GetEnv` and the
+/// destructor nothing. On any other thread the constructor attaches it, and
+/// the destructor detaches it again; scopes nest, and only the one that
+/// attached detaches. The VM is the one running in the process: the one named
+/// with cJBJNI::setJavaVM, else the VM of an environment the library has seen
+/// (the default one of cJBJNI::init, or one given to an owned reference, to
+/// cJBNative or to cJBKeepingExceptionHandler), else the first VM the JVM
+/// library lists as created (JNI_GetCreatedJavaVMs).
+///
+/// ```cpp
+/// std::thread worker([] {
+///   cJBThreadScope scope("worker");   // attached here, detached at the end
+///   cJBJNI::CallStaticVoidMethod(scope.env(), clazz, run, "run");
+/// });
+/// ```
+class ZOR_EBUTIL_API cJBThreadScope {
+public:
+  /// Gives the calling thread an environment, attaching the thread if it is
+  /// not attached: under `threadName` (modified UTF-8; null: a name the VM
+  /// chooses) and as a daemon thread if `daemon` is true (a daemon thread does
+  /// not keep the VM from ending). Throws cJBExceptJNIFailure
+  /// "JNI_GetCreatedJavaVMs" when there is no VM in the process and
+  /// cJBExceptJNIFailure "AttachCurrentThread" when the VM refuses to attach
+  /// the thread; the thread is then as it was.
+  explicit cJBThreadScope(const char* threadName = nullptr, bool daemon = false) {
+    JavaVM* vm = m_pJavaVM.load(std::memory_order_acquire);
+    if (vm == nullptr || vm->GetEnv(reinterpret_cast<void**>(&m_hJNI), JNI_VERSION_1_2) != JNI_OK) {
+      attach(threadName, daemon);
+    }
+  }
+  /// Detaches the thread if this scope attached it; never throws. A scope
+  /// that attached must end on the thread that made it, after every inner
+  /// scope and before the thread returns to the VM.
+  ~cJBThreadScope() {
+    if (m_pAttachedVM != nullptr) detach();
+  }
+  cJBThreadScope(const cJBThreadScope&) = delete;
+  cJBThreadScope& operator=(const cJBThreadScope&) = delete;
+
+  /// The calling thread's environment, valid until the scope ends; never null.
+  JNIEnv* env() const { return m_hJNI; }
+  /// Whether this scope attached the thread (and so detaches it).
+  bool attachedHere() const { return m_pAttachedVM != nullptr; }
+
+  /// The VM the library works with, found as the class comment says, or null
+  /// when there is none in the process. Never attaches the thread.
+  static JavaVM* javaVM();
+  /// Remembers the VM of `env` (null: nothing) unless the library knows one
+  /// already: the library calls it with the environments it is given.
+  static void noteEnvironment(JNIEnv* env) {
+    if (env != nullptr && m_pJavaVM.load(std::memory_order_acquire) == nullptr) learn(env);
+  }
+
+private:
+  friend class cJBJNI;
+
+  void attach(const char* threadName, bool daemon);
+  void detach();
+  static void learn(JNIEnv* env);
+
+  JNIEnv* m_hJNI = nullptr;
+  JavaVM* m_pAttachedVM = nullptr;  // the VM this scope attached the thread to, else null
+
+  // The VM once found or named; read without a lock by every scope.
+  static std::atomic<JavaVM*> m_pJavaVM;
+};
+
+#endif

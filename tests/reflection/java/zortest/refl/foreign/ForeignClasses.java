@@ -1,0 +1,82 @@
+package zortest.refl.foreign;
+
+import static zortest.refl.foreign.ClassFileWriter.ABSTRACT;
+import static zortest.refl.foreign.ClassFileWriter.PUBLIC;
+import static zortest.refl.foreign.ClassFileWriter.STATIC;
+import static zortest.refl.foreign.ClassFileWriter.SYNTHETIC;
+
+import java.util.HashMap;
+import java.util.Map;
+
+/**
+ * Classes of the shapes that the compilers of Kotlin and Scala emit, written by
+ * {@link ClassFileWriter} and defined by a loader of their own (package zortest.foreign):
+ *
+ * <ul>
+ * <li>{@code CollectionsBase} declares three static {@code max(Iterable)} that return Double,
+ *     Float and Comparable (as kotlin.collections.CollectionsKt___CollectionsKt does), and two
+ *     {@code empty()} that return Object and List; {@code Collections} extends it and declares
+ *     nothing.</li>
+ * <li>{@code Job} declares {@code cancel()V} and a synthetic twin {@code cancel()Z} (Kotlin's
+ *     hidden deprecated overload); {@code ChildJob} extends it and declares nothing.</li>
+ * <li>{@code ShowDefault} has a default {@code show()}, the unrelated {@code ShowAbstract} an
+ *     abstract one, and {@code ShowBoth} extends both (a Java compiler refuses that source).</li>
+ * </ul>
+ */
+public final class ForeignClasses {
+    private ForeignClasses() {}
+
+    private static final String OBJECT = "java/lang/Object";
+    private static final String PACKAGE = "zortest/foreign/";
+
+    private static final Map<String, byte[]> FILES = new HashMap<String, byte[]>();
+
+    static {
+        add(ClassFileWriter.aClass(PACKAGE + "CollectionsBase", OBJECT)
+                .method(PUBLIC | STATIC, "max", "(Ljava/lang/Iterable;)Ljava/lang/Double;")
+                .method(PUBLIC | STATIC, "max", "(Ljava/lang/Iterable;)Ljava/lang/Float;")
+                .method(PUBLIC | STATIC, "max", "(Ljava/lang/Iterable;)Ljava/lang/Comparable;")
+                .method(PUBLIC, "empty", "()Ljava/lang/Object;")
+                .method(PUBLIC, "empty", "()Ljava/util/List;"));
+        add(ClassFileWriter.aClass(PACKAGE + "Collections", PACKAGE + "CollectionsBase"));
+        add(ClassFileWriter.anInterface(PACKAGE + "Job")
+                .method(PUBLIC | ABSTRACT, "cancel", "()V")
+                .method(PUBLIC | ABSTRACT | SYNTHETIC, "cancel", "()Z"));
+        add(ClassFileWriter.anInterface(PACKAGE + "ChildJob", PACKAGE + "Job"));
+        add(ClassFileWriter.anInterface(PACKAGE + "ShowDefault").method(PUBLIC, "show", "()Ljava/lang/String;"));
+        add(ClassFileWriter.anInterface(PACKAGE + "ShowAbstract")
+                .method(PUBLIC | ABSTRACT, "show", "()Ljava/lang/String;"));
+        add(ClassFileWriter.anInterface(PACKAGE + "ShowBoth", PACKAGE + "ShowDefault", PACKAGE + "ShowAbstract"));
+    }
+
+    private static void add(ClassFileWriter writer) {
+        byte[] bytes = writer.toBytes();
+        FILES.put(nameIn(bytes), bytes);
+    }
+
+    /** The binary name that a class file of {@link ClassFileWriter} declares. */
+    private static String nameIn(byte[] bytes) {
+        // The writer puts the class's own name first in the constant pool.
+        int length = ((bytes[11] & 0xFF) << 8) | (bytes[12] & 0xFF);
+        return new String(bytes, 13, length, java.nio.charset.StandardCharsets.UTF_8).replace('/', '.');
+    }
+
+    private static final ClassLoader LOADER = new ClassLoader(ForeignClasses.class.getClassLoader()) {
+        @Override
+        protected Class<?> findClass(String name) throws ClassNotFoundException {
+            byte[] bytes = FILES.get(name);
+            if (bytes == null) {
+                throw new ClassNotFoundException(name);
+            }
+            return defineClass(name, bytes, 0, bytes.length);
+        }
+    };
+
+    /**
+     * One of the classes, by its binary name ("zortest.foreign.ChildJob"), loaded and linked but
+     * not initialised.
+     */
+    public static Class<?> get(String name) throws ClassNotFoundException {
+        return Class.forName(name, false, LOADER);
+    }
+}
