@@ -328,28 +328,28 @@ HMODULE loadJvmDll(const std::string& path) {
 }
 #endif
 
-// A VM of Java 9 or later (HOME/lib/server/libjvm.so, HOME\bin\server\jvm.dll)
-// takes its home from where its library really is, and ends the process
-// (_exit(1), before it reads any option) when that home holds no runtime
-// image: a failure told here first, as zor-reflect's own. Other layouts
-// (Java 8's jre/lib/ARCH/server) and homes with an image pass.
+// A VM of Java 9 or later (HOME/lib/server/libjvm.so) takes its home from
+// where its library really is, and ends the process (_exit(1), before it
+// reads any option) when that home holds no runtime image: a failure told
+// here first, as zor-reflect's own. Other layouts (Java 8's
+// jre/lib/ARCH/server) and homes with an image pass. Not on Windows, where
+// that failure has not been seen.
 void checkRuntimeImage(const std::string& library) {
+#if defined(_WIN32)
+  (void)library;
+#else
   std::error_code error;
   const fs::path real = fs::canonical(library, error);
   if (error) return;  // dlopen tells what is wrong with it
   const fs::path kindDir = real.parent_path();  // server or client
-#if defined(_WIN32)
-  const char* libraryDir = "bin";
-#else
-  const char* libraryDir = "lib";
-#endif
-  if (kindDir.parent_path().filename() != libraryDir) return;
+  if (kindDir.parent_path().filename() != "lib") return;
   const fs::path home = kindDir.parent_path().parent_path();
   for (const fs::path& image : {home / "lib" / "modules", home / "modules" / "java.base", home / "lib" / "rt.jar"}) {
     if (fs::exists(image, error)) return;
   }
   throw Failure{"the Java VM " + library + " belongs to an incomplete Java runtime: " + home.string() +
                 " has no lib/modules"};
+#endif
 }
 
 // Loads the library and finds JNI_CreateJavaVM in it; the library stays loaded
