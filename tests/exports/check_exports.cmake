@@ -19,7 +19,9 @@ foreach(required
     "cJBJNI::CallObjectMethod" "cJBJNI::CallVoidMethodV" "cJBJNI::NewObject"
     "cJBLocalFrame::cJBLocalFrame" "cJBLoggingExceptionHandler::handleException"
     "cJBExcept::getErrorMessage() const" "cJBJNI::NewLocalRef" "cJBJNI::currentEnv"
-    "cJBJNI::setJavaVM" "cJBThreadScope::attach" "cJBThreadScope::javaVM")
+    "cJBJNI::setJavaVM" "cJBThreadScope::attach" "cJBThreadScope::javaVM"
+    "cJBReflMember::~cJBReflMember()" "cJBReflUtil::getMethodMember(" "cJBReflUtil::getFieldMember("
+    "cJBReflUtil::getMethodSignature(JNIEnv_*, _jobject*, char const*, char const*, cJBReflFlags)")
   string(FIND "${symbols}" "${required}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "${required} is not exported")
