@@ -104,6 +104,11 @@ DPKG_ROOT=$root sh "$work/ctl/postinst" configure
 [ -f "$archive.record" ] || fail "postinst wrote no record of the archive"
 out=$("$root/usr/bin/zor-reflect" field java.lang.Integer MAX_VALUE | grep '^type:')
 [ "$out" = "type: I" ] || fail "unpacked zor-reflect: $out"
+# ... and the unpacked zor-reflect takes its helper classes from that archive.
+JAVA_TOOL_OPTIONS="-Xlog:class+load:file=$work/loaded" "$root/usr/bin/zor-reflect" \
+  class java.lang.String >/dev/null 2>&1
+grep -q 'ReflClass source: shared objects file' "$work/loaded" ||
+  fail "the archive postinst wrote is not used"
 DPKG_ROOT=$root sh "$work/ctl/prerm" remove
 leftover=$(cd "$root/usr/share/zor_ebutil" && ls -A | grep -v '^examples$' | paste -sd ' ' -)
 [ "$leftover" = "zor_ebutil.jar" ] || fail "after prerm: $leftover"
