@@ -48,7 +48,12 @@ has $dev Depends "$runtime (= $debver)"
 has $dev Depends "openjdk-17-jdk-headless"
 ctl() { rm -rf "$work/ctl"; dpkg-deb -e "$(deb "$1")" "$work/ctl"; }
 ctl $runtime
-grep -qx "libzor_ebutil $major $runtime (>= $debver)" "$work/ctl/shlibs" || fail "$runtime: shlibs"
+grep -qx "libzor_ebutil $major $runtime (>= $version)" "$work/ctl/shlibs" || fail "$runtime: shlibs"
+# The loader's cache is brought up to date after the library is installed
+# or removed.
+for script in postinst postrm; do
+  grep -q ldconfig "$work/ctl/$script" 2>/dev/null || fail "$runtime: no ldconfig in $script"
+done
 ctl $tool
 for script in postinst prerm; do
   [ -x "$work/ctl/$script" ] || fail "$tool: no executable $script"
