@@ -19,7 +19,10 @@ foreach(required
     "cJBJNI::CallObjectMethod" "cJBJNI::CallVoidMethodV" "cJBJNI::NewObject"
     "cJBLocalFrame::cJBLocalFrame" "cJBLoggingExceptionHandler::handleException"
     "cJBExcept::getErrorMessage() const" "cJBJNI::NewLocalRef" "cJBJNI::currentEnv"
-    "cJBJNI::setJavaVM" "cJBThreadScope::attach" "cJBThreadScope::javaVM")
+    "cJBJNI::setJavaVM" "cJBThreadScope::attach" "cJBThreadScope::javaVM"
+    "cJBJNI::toStdString" "cJBJNI::toJavaString" "cJBJNI::getExceptionHandler"
+    "cJBBorrowed::giveBack" "cJBNativeBoundary::raise"
+    "cJBKeepingExceptionHandler::handleException")
   string(FIND "${symbols}" "${required}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "${required} is not exported")
