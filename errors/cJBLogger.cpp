@@ -1,5 +1,6 @@
 #include "errors/cJBLogger.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -56,6 +57,21 @@ bool formatEndsLine(const char* fmt) {
   return n > 0 && fmt[n - 1] == '\n';
 }
 
+// Where a text cut at `end` bytes should end so that no UTF-8 character is
+// cut in two: before the lead byte of a sequence that would run past `end`,
+// else at `end`. Bytes that are not UTF-8 are left as they are.
+std::size_t wholeCharacterEnd(const char* text, std::size_t end) {
+  std::size_t lead = end;
+  // A character has at most three bytes after its lead byte.
+  while (lead > 0 && end - lead < 3 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80) {
+    --lead;
+  }
+  if (lead == 0) return end;
+  const unsigned byte = static_cast<unsigned char>(text[lead - 1]);
+  const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+  return length > 1 && byte < 0xF8 && end - (lead - 1) < length ? lead - 1 : end;
+}
+
 }  // namespace
 
 void cJBLogger::logV(int level, const char* fmt, va_list args) {
@@ -64,10 +80,14 @@ void cJBLogger::logV(int level, const char* fmt, va_list args) {
 
   char message[1025];
   const int full = vsnprintf(message, sizeof message, fmt, args);  // cuts at 1024, terminated
-  // A report is one line: cut, it keeps its line end, or the next report
-  // would be glued onto it.
-  if (full >= static_cast<int>(sizeof message) && formatEndsLine(fmt)) {
-    message[sizeof message - 2] = '\n';
+  if (full >= static_cast<int>(sizeof message)) {
+    // A report is one line: cut, it keeps its line end, or the next report
+    // would be glued onto it. The cut falls between characters: a line of
+    // UTF-8 stays UTF-8.
+    const bool keepsLineEnd = formatEndsLine(fmt);
+    std::size_t end = wholeCharacterEnd(message, sizeof message - (keepsLineEnd ? 2 : 1));
+    if (keepsLineEnd) message[end++] = '\n';
+    message[end] = '\0';
   }
 
   char timePrefix[32] = "";

@@ -1,11 +1,12 @@
 #include "errors/cJBLoggingExceptionHandler.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 
+#include "errors/detail/handled_call.h"
 #include "errors/report.h"
-#include "jni/cJBJNI.h"
 #include "jni/detail/utf8.h"
 
 // The handler runs inside the exception check of a wrapper, so it talks to
@@ -125,16 +126,41 @@ cJBLoggingExceptionHandler::cJBLoggingExceptionHandler(JNIEnv* env, int maxFrame
 
 cJBLoggingExceptionHandler::~cJBLoggingExceptionHandler() {}
 
-void cJBLoggingExceptionHandler::handleException(jthrowable throwable) {
-  if (throwable == nullptr) return;
-  JavaVM* vm = m_pJavaVM;
-  if (vm == nullptr && cJBJNI::m_hJNI != nullptr &&
-      cJBJNI::m_hJNI->functions->GetJavaVM(cJBJNI::m_hJNI, &vm) != JNI_OK) {
-    vm = nullptr;
+namespace {
+
+// The VM of the environments the handler has been shown, once it has seen
+// one; every thread finds its own environment through it.
+std::atomic<JavaVM*> g_seenVM{nullptr};
+
+// The calling thread's environment for a report: of the VM given (`vm`),
+// else the environment of the failing wrapper call, else this thread's of a
+// VM seen before. An environment is never used on a thread it does not
+// belong to. Null when the thread has none (not attached, or no VM known).
+JNIEnv* callingThreadEnv(JavaVM* vm) {
+  if (vm == nullptr) {
+    if (JNIEnv* env = zor_ebutil_detail::handledCallEnv()) {
+      JavaVM* own = nullptr;
+      if (g_seenVM.load() == nullptr && env->functions->GetJavaVM(env, &own) == JNI_OK) {
+        g_seenVM.store(own);
+      }
+      return env;
+    }
+    vm = g_seenVM.load();
+    if (vm == nullptr) return nullptr;
   }
   JNIEnv* env = nullptr;
-  if (vm == nullptr ||
-      vm->functions->GetEnv(vm, reinterpret_cast<void**>(&env), JNI_VERSION_1_2) != JNI_OK) {
+  if (vm->functions->GetEnv(vm, reinterpret_cast<void**>(&env), JNI_VERSION_1_2) != JNI_OK) {
+    return nullptr;
+  }
+  return env;
+}
+
+}  // namespace
+
+void cJBLoggingExceptionHandler::handleException(jthrowable throwable) {
+  if (throwable == nullptr) return;
+  JNIEnv* env = callingThreadEnv(m_pJavaVM);
+  if (env == nullptr) {
     reportError("Java exception (no JNI environment to describe it)\n");
     return;
   }

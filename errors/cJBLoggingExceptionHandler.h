@@ -16,9 +16,12 @@
 // client's.
 class ZOR_EBUTIL_API cJBLoggingExceptionHandler : public cJBExceptionHandler {
 public:
-  // `env` names the VM (null: the VM of the default environment at the time
-  // of each exception); each report uses the calling thread's environment of
-  // that VM. At most `maxFrames` stack frames are shown (0: none).
+  // `env` names the VM; each report uses the calling thread's environment of
+  // that VM. With a null `env`, a report uses the environment of the wrapper
+  // call that failed (on its own thread), and the handler called from
+  // elsewhere uses the calling thread's environment of the VM it has seen such
+  // a call on. No environment is ever used on another thread. At most
+  // `maxFrames` stack frames are shown (0: none).
   explicit cJBLoggingExceptionHandler(JNIEnv* env = nullptr, int maxFrames = 5);
   virtual ~cJBLoggingExceptionHandler();
 

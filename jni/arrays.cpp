@@ -1,6 +1,7 @@
 #include "jni/detail/frame.h"
 
 using zor_ebutil_detail::checkedCall;
+using zor_ebutil_detail::checkedHandleCall;
 using zor_ebutil_detail::checkedNewReference;
 using zor_ebutil_detail::functions;
 using zor_ebutil_detail::Frame;
@@ -11,7 +12,9 @@ using zor_ebutil_detail::throwJNIFailure;
 // argument is the table entry the wrapper calls, and the element and array
 // types follow from the arguments. Nothing is allocated or copied here; data
 // moves between the VM and the caller's buffer, or through the VM's own
-// element buffer.
+// element buffer. Every VM function here but the creations reads the array
+// it is given, and crashes on a null one: a null array is refused under the
+// wrapper's name before the VM is asked.
 
 namespace {
 
@@ -21,7 +24,7 @@ void getArrayRegion(JNIEnv* env, Array array, jsize start, jsize len, T* buf, co
   // defined value even when the VM refuses the region. A null buffer is valid
   // for a region of length 0 and is left alone.
   if (buf != nullptr) buf[0] = T();
-  checkedCall<Region>(env, name, array, start, len, buf);
+  checkedHandleCall<Region>(env, name, array, start, len, buf);
 }
 
 // The whole array into `buf`, which must have room for GetArrayLength
@@ -30,6 +33,7 @@ void getArrayRegion(JNIEnv* env, Array array, jsize start, jsize len, T* buf, co
 template <auto Region, class Array, class T>
 void getWholeArray(JNIEnv* env, Array array, T* buf, const char* name) {
   env = resolveEnv(env, name);
+  if (array == nullptr) throwJNIFailure(name);
   jsize length = cJBJNI::GetArrayLength(env, array);
   checkedCall<Region>(env, name, array, static_cast<jsize>(0), length, buf);
 }
@@ -47,7 +51,7 @@ auto getArrayElements(JNIEnv* env, Array array, const char* label, const char* n
   // Whether the VM hands out a copy is not asked: the release copies back
   // in either case.
   jboolean* noIsCopy = nullptr;
-  auto elems = checkedCall<Get>(env, name, array, noIsCopy);
+  auto elems = checkedHandleCall<Get>(env, name, array, noIsCopy);
   if (elems == nullptr) throwJNIFailure(name);
   Frame::noteTrack(elems, label);
   return elems;
@@ -59,7 +63,7 @@ template <auto Release, class Array, class T>
 void releaseArrayElements(JNIEnv* env, Array array, T* elems, const char* label,
                           const char* name) {
   const jint copyBackAndFree = 0;
-  checkedCall<Release>(env, name, array, elems, copyBackAndFree);
+  checkedHandleCall<Release>(env, name, array, elems, copyBackAndFree);
   Frame::noteUntrack(elems, label);
 }
 
@@ -73,7 +77,7 @@ void releaseArrayElements(JNIEnv* env, Array array, T* elems, const char* label,
   }                                                                                             \
   void cJBJNI::Set##Name##ArrayRegion(JNIEnv* env, ArrayType array, int start, int len,         \
                                       Type* buf, const char*) {                                 \
-    checkedCall<&JNINativeInterface_::Set##Name##ArrayRegion>(                                  \
+    checkedHandleCall<&JNINativeInterface_::Set##Name##ArrayRegion>(                            \
         env, "Set" #Name "ArrayRegion", array, static_cast<jsize>(start),                       \
         static_cast<jsize>(len), static_cast<const Type*>(buf));                                \
   }                                                                                             \
@@ -99,13 +103,15 @@ ZOR_EBUTIL_JNI_PRIMITIVES(ZOR_EBUTIL_DEFINE_ARRAYS)
 #undef ZOR_EBUTIL_DEFINE_ARRAYS
 
 jsize cJBJNI::GetArrayLength(JNIEnv* env, jarray array) {
-  return checkedCall<&JNINativeInterface_::GetArrayLength>(env, "GetArrayLength", array);
+  return checkedHandleCall<&JNINativeInterface_::GetArrayLength>(env, "GetArrayLength", array);
 }
 
 jobjectArray cJBJNI::NewObjectArray(JNIEnv* env, jsize length, jclass elementClass, int kind,
                                     const char* label) {
-  // Every element starts out null.
+  // Every element starts out null. The VM reads the element class.
   jobject noInitialElement = nullptr;
+  env = resolveEnv(env, "NewObjectArray");
+  if (elementClass == nullptr) throwJNIFailure("NewObjectArray");
   return static_cast<jobjectArray>(newArray<&JNINativeInterface_::NewObjectArray>(
       env, kind, label, "NewObjectArray", length, elementClass, noInitialElement));
 }
@@ -113,7 +119,7 @@ jobjectArray cJBJNI::NewObjectArray(JNIEnv* env, jsize length, jclass elementCla
 jobject cJBJNI::GetObjectArrayElement(JNIEnv* env, jobjectArray array, jsize index, int kind,
                                       const char* label) {
   env = resolveEnv(env, "GetObjectArrayElement");
-  jobject element = checkedCall<&JNINativeInterface_::GetObjectArrayElement>(
+  jobject element = checkedHandleCall<&JNINativeInterface_::GetObjectArrayElement>(
       env, "GetObjectArrayElement", array, index);
   // A null element is an ordinary answer and comes back as null.
   return Frame::convert(env, element, kind, label, "GetObjectArrayElement");
@@ -121,6 +127,6 @@ jobject cJBJNI::GetObjectArrayElement(JNIEnv* env, jobjectArray array, jsize ind
 
 void cJBJNI::SetObjectArrayElement(JNIEnv* env, jobjectArray array, jsize index, jobject value,
                                    const char*) {
-  checkedCall<&JNINativeInterface_::SetObjectArrayElement>(env, "SetObjectArrayElement", array,
-                                                           index, value);
+  checkedHandleCall<&JNINativeInterface_::SetObjectArrayElement>(env, "SetObjectArrayElement",
+                                                                 array, index, value);
 }

@@ -137,14 +137,18 @@ jmethodID cJBJNI::getMethodID(JNIEnv* env, int isStatic, jclass clazz, const cha
       env, "getMethodID", isStatic, clazz, name, sig, "java/lang/NoSuchMethodError");
 }
 
+// The four member lookups refuse a null class under their own name: the VM
+// reads the class before anything else, and crashes on a null one.
 jmethodID cJBJNI::GetMethodID(JNIEnv* env, jclass clazz, const char* name, const char* sig) {
   env = resolveEnv(env, "GetMethodID");
+  if (clazz == nullptr) throwJNIFailure("GetMethodID");
   return getMethodID(env, 0, clazz, name, sig);
 }
 
 jmethodID cJBJNI::GetStaticMethodID(JNIEnv* env, jclass clazz, const char* name,
                                     const char* sig) {
   env = resolveEnv(env, "GetStaticMethodID");
+  if (clazz == nullptr) throwJNIFailure("GetStaticMethodID");
   return getMethodID(env, 1, clazz, name, sig);
 }
 
@@ -157,12 +161,14 @@ jfieldID cJBJNI::getFieldID(JNIEnv* env, int isStatic, jclass clazz, const char*
 
 jfieldID cJBJNI::GetFieldID(JNIEnv* env, jclass clazz, const char* name, const char* sig) {
   env = resolveEnv(env, "GetFieldID");
+  if (clazz == nullptr) throwJNIFailure("GetFieldID");
   return getFieldID(env, 0, clazz, name, sig);
 }
 
 jfieldID cJBJNI::GetStaticFieldID(JNIEnv* env, jclass clazz, const char* name,
                                   const char* sig) {
   env = resolveEnv(env, "GetStaticFieldID");
+  if (clazz == nullptr) throwJNIFailure("GetStaticFieldID");
   return getFieldID(env, 1, clazz, name, sig);
 }
 
@@ -189,12 +195,16 @@ jobject cJBJNI::NewObject(JNIEnv* env, jclass clazz, jmethodID ctor, int kind, c
 
 jclass cJBJNI::GetObjectClass(JNIEnv* env, jobject obj, int kind, const char* label) {
   env = resolveEnv(env, "GetObjectClass");
+  if (obj == nullptr) throwJNIFailure("GetObjectClass");  // the VM would crash on it
   jclass clazz = functions(env).GetObjectClass(env, obj);
   return checkedNewReference(env, clazz, kind, label, "GetObjectClass");
 }
 
+// A null object is an instance of every class (JNI's own answer); a null
+// class is refused, as the VM crashes on it.
 bool cJBJNI::IsInstanceOf(JNIEnv* env, jobject obj, jclass clazz) {
   env = resolveEnv(env, "IsInstanceOf");
+  if (clazz == nullptr) throwJNIFailure("IsInstanceOf");
   return functions(env).IsInstanceOf(env, obj, clazz) == JNI_TRUE;
 }
 
@@ -210,6 +220,7 @@ jclass cJBJNI::IsInstanceOf(JNIEnv* env, jobject obj, const char* className) {
 
 void cJBJNI::Throw(JNIEnv* env, jthrowable throwable) {
   env = resolveEnv(env, "Throw");
+  if (throwable == nullptr) throwJNIFailure("Throw");  // the VM would crash on it
   // No exception check: the thrown exception is meant to stay pending.
   if (functions(env).Throw(env, throwable) != 0) throwJNIFailure("Throw");
 }
@@ -223,6 +234,7 @@ int cJBJNI::EnsureLocalCapacity(JNIEnv* env, int capacity) {
 
 void cJBJNI::RegisterNative(JNIEnv* env, jclass clazz, JNINativeMethod method) {
   env = resolveEnv(env, "RegisterNative");
+  if (clazz == nullptr) throwJNIFailure("RegisterNative");  // the VM would crash on it
   // The VM reports a failed registration with a pending exception, which the
   // check turns into cJBExceptJavaException; the status adds nothing.
   functions(env).RegisterNatives(env, clazz, &method, 1);

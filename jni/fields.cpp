@@ -1,12 +1,17 @@
+#include <type_traits>
+
 #include "jni/detail/frame.h"
 
 using zor_ebutil_detail::checkedCall;
+using zor_ebutil_detail::checkedHandleCall;
 using zor_ebutil_detail::Frame;
 using zor_ebutil_detail::resolveEnv;
 
 // Instance and static fields share one frame: the target is the object or
 // the class, and the template argument is the table entry to call. Values
-// cross unchanged in both directions.
+// cross unchanged in both directions. The instance forms refuse a null object
+// before the VM is asked, as the VM would crash reading it; the static forms
+// pass the class as it is (HotSpot finds a static field by its ID alone).
 
 namespace {
 
@@ -14,7 +19,12 @@ template <auto Get, class Target>
 jobject getObjectField(JNIEnv* env, Target target, jfieldID fieldID, int kind,
                        const char* label, const char* name) {
   env = resolveEnv(env, name);
-  jobject value = checkedCall<Get>(env, name, target, fieldID);
+  jobject value = nullptr;
+  if constexpr (std::is_same_v<Target, jclass>) {
+    value = checkedCall<Get>(env, name, target, fieldID);
+  } else {
+    value = checkedHandleCall<Get>(env, name, target, fieldID);
+  }
   // A field that holds null gives null.
   return Frame::convert(env, value, kind, label, name);
 }
@@ -23,12 +33,12 @@ jobject getObjectField(JNIEnv* env, Target target, jfieldID fieldID, int kind,
 
 #define ZOR_EBUTIL_DEFINE_FIELDS(Name, Type, ArrayType)                                         \
   Type cJBJNI::Get##Name##Field(JNIEnv* env, jobject obj, jfieldID fieldID) {                   \
-    return checkedCall<&JNINativeInterface_::Get##Name##Field>(env, "Get" #Name "Field", obj,   \
-                                                               fieldID);                        \
+    return checkedHandleCall<&JNINativeInterface_::Get##Name##Field>(env, "Get" #Name "Field",  \
+                                                                     obj, fieldID);             \
   }                                                                                             \
   void cJBJNI::Set##Name##Field(JNIEnv* env, jobject obj, jfieldID fieldID, Type value) {       \
-    checkedCall<&JNINativeInterface_::Set##Name##Field>(env, "Set" #Name "Field", obj, fieldID, \
-                                                        value);                                 \
+    checkedHandleCall<&JNINativeInterface_::Set##Name##Field>(env, "Set" #Name "Field", obj,    \
+                                                              fieldID, value);                  \
   }                                                                                             \
   Type cJBJNI::GetStatic##Name##Field(JNIEnv* env, jclass clazz, jfieldID fieldID) {            \
     return checkedCall<&JNINativeInterface_::GetStatic##Name##Field>(                           \
@@ -55,7 +65,8 @@ jobject cJBJNI::GetStaticObjectField(JNIEnv* env, jclass clazz, jfieldID fieldID
 
 // `value` is stored as it is and stays the caller's.
 void cJBJNI::SetObjectField(JNIEnv* env, jobject obj, jfieldID fieldID, jobject value) {
-  checkedCall<&JNINativeInterface_::SetObjectField>(env, "SetObjectField", obj, fieldID, value);
+  checkedHandleCall<&JNINativeInterface_::SetObjectField>(env, "SetObjectField", obj, fieldID,
+                                                          value);
 }
 
 void cJBJNI::SetStaticObjectField(JNIEnv* env, jclass clazz, jfieldID fieldID, jobject value) {

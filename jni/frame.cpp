@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <new>
 
+#include "errors/detail/handled_call.h"
 #include "errors/report.h"
 
 #if defined(_WIN32)
@@ -167,7 +168,11 @@ Frame::Outcome Frame::settlePending(JNIEnv* env, const char* expectedClassName, 
 
   if (status == cJBJNI::EXCEPTION_OK) return Outcome::Accepted;
   if (throwable == nullptr) return Outcome::JNIFailure;
-  if (handler != nullptr) handler->handleException(throwable);
+  if (handler != nullptr) {
+    // The handler runs on this call's thread, and may need its environment.
+    const zor_ebutil_detail::HandledCall call(env);
+    handler->handleException(throwable);
+  }
   return Outcome::JavaException;
 }
 

@@ -229,7 +229,13 @@ cJBReflUtil& cJBReflUtil::operator=(const cJBReflUtil& other) {
   return *this;
 }
 
+// The class references belong to the singleton while there is one: a copy
+// (or any other helper object) that goes while the singleton lives leaves
+// them bound, or every later query would stop on the unbound classes. The
+// singleton itself releases them when Cleanup deletes it; with no singleton,
+// whatever is bound goes with the object.
 cJBReflUtil::~cJBReflUtil() {
+  if (m_instance != nullptr && m_instance != this) return;
   cJBJNI::deleteGlobalReference(m_env, slotOf(&Class_ReflClass), kReflClass);
   cJBJNI::deleteGlobalReference(m_env, slotOf(&Class_ReflObject), kReflObject);
   cJBJNI::deleteGlobalReference(m_env, slotOf(&Class_ReflUtil), kReflUtil);

@@ -43,6 +43,8 @@ public:
   static cJBReflUtil* Instance(JNIEnv* env);
   static void Cleanup(JNIEnv* env);
 
+  // Copies share the static state. Destroying an object other than the
+  // singleton, while there is one, releases nothing: only Cleanup does.
   cJBReflUtil(const cJBReflUtil& other);
   cJBReflUtil& operator=(const cJBReflUtil& other);
   virtual ~cJBReflUtil();

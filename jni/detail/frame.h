@@ -170,6 +170,17 @@ auto checkedCall(JNIEnv* env, const char* name, Args... args) {
   }
 }
 
+// checkedCall for a VM function that dereferences the handle it is given
+// first (an array, an object or a class): the VM would crash on a null one,
+// so a null `handle` is refused with cJBExceptJNIFailure under `name` once the
+// environment is resolved, before the VM is asked.
+template <auto Call, class Handle, class... Args>
+auto checkedHandleCall(JNIEnv* env, const char* name, Handle handle, Args... args) {
+  env = resolveEnv(env, name);
+  if (handle == nullptr) throwJNIFailure(name);
+  return checkedCall<Call>(env, name, handle, args...);
+}
+
 }  // namespace zor_ebutil_detail
 
 // The body of a variadic form: `statement` runs with the variable arguments

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,45 @@ TEST_F(LinuxPlatform, TheInstallationsLayoutsUseSlashes) {
     EXPECT_EQ(lookUp("Missing", nullptr), 0);
     EXPECT_EQ(dir(), root_ + "/" + c.bin) << c.installDir;
   }
+}
+
+// An executable whose path is longer than Windows' 260 bytes still has a
+// directory on Linux, and the lookup goes on past it to the registered
+// installation. This program runs a copy of itself from a deep folder; the
+// copy runs only the test below it.
+TEST_F(LinuxPlatform, AnExecutableWithALongPathStillReachesTheInstallation) {
+  makeFile("apps/ZOR64/bin/bin.x86_64/zorde.exe");
+  makeFile("apps/ZOR64/bin/bin.x86_64/zor.dll");
+  writeRegistry("", root_ + "/apps");
+  std::string deep = "deep";
+  for (int i = 0; deep.size() < 400; ++i) deep += "/folder_of_a_long_path_" + std::to_string(i);
+  const std::string exe = makeDir(deep) + "/lookup";
+  ASSERT_GT(exe.size(), 400u);
+  std::error_code failed;
+  fs::create_hard_link("/proc/self/exe", exe, failed);
+  if (failed) fs::copy_file(fs::read_symlink("/proc/self/exe"), exe, failed);
+  ASSERT_FALSE(failed) << failed.message();
+  const std::string command = "ZORTEST_PARENT_REGISTRY='" + registry_ +
+                              "' ZORTEST_EXPECTED_BIN_DIR='" + root_ +
+                              "/apps/ZOR64/bin/bin.x86_64/' '" + exe +
+                              "' --gtest_filter=LinuxPlatform.LongPathChild > '" + root_ +
+                              "/child.out' 2>&1";
+  const int status = std::system(command.c_str());
+  std::ifstream in(root_ + "/child.out");
+  const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+}
+
+// Run only as the copy above: the lookup from the deep folder, with the
+// registry file and installation the parent prepared.
+TEST_F(LinuxPlatform, LongPathChild) {
+  const char* expected = std::getenv("ZORTEST_EXPECTED_BIN_DIR");
+  if (expected == nullptr) GTEST_SKIP() << "run by AnExecutableWithALongPathStillReachesTheInstallation";
+  ASSERT_GT(fs::read_symlink("/proc/self/exe").string().size(), 260u);
+  ASSERT_EQ(setenv("ZOR_EBUTIL_REGISTRY", std::getenv("ZORTEST_PARENT_REGISTRY"), 1), 0);
+  EXPECT_EQ(lookUp(nullptr, nullptr), 1);
+  EXPECT_EQ(dir(), expected);
 }
 
 TEST_F(LinuxPlatform, TheInstallationConfirmsWithTheLibraryFile) {

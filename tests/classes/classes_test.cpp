@@ -715,9 +715,12 @@ TEST_F(ClassesTest, ThrowLeavesTheThrowablePending) {
 }
 
 TEST_F(ClassesTest, ThrowRefusedByTheVmIsAFailure) {
+  jclass runtime = rawFindClass("java/lang/RuntimeException");
+  jmethodID ctor = env->GetMethodID(runtime, "<init>", "()V");
+  auto throwable = static_cast<jthrowable>(env->NewObject(runtime, ctor));
   RecordingEnv rec(env);
   rec.fail("Throw", Fail::Error);
-  EXPECT_EQ(thrown([&] { cJBJNI::Throw(rec.env(), nullptr); }), "cJBExceptJNIFailure: Throw");
+  EXPECT_EQ(thrown([&] { cJBJNI::Throw(rec.env(), throwable); }), "cJBExceptJNIFailure: Throw");
   EXPECT_EQ(rec.names(), Names{"Throw"});
 }
 

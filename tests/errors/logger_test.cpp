@@ -155,6 +155,39 @@ TEST_F(LoggerTest, ACutLineKeepsItsLineEnd) {
   EXPECT_EQ(g_lines.at(0), std::string(1023, 'c') + "\n");
 }
 
+// The cut falls between UTF-8 characters: a character that the 1024 bytes
+// would cut in two is left out whole, with or without the kept line end.
+TEST_F(LoggerTest, ACutLineEndsWithAWholeCharacter) {
+  struct Case {
+    const char* character;
+    std::size_t ascii;  // ASCII bytes before the characters
+    bool lineEnd;       // the format ends in a line break
+    std::size_t kept;   // text bytes left before the line end (or the end)
+  } cases[] = {
+      {"\xC3\xA9", 1023, false, 1023},          // é would have its first byte only
+      {"\xC3\xA9", 1022, false, 1024},          // é fits whole
+      {"\xE2\x82\xAC", 1022, false, 1022},      // € cut after two of its bytes
+      {"\xE2\x82\xAC", 1021, true, 1021},       // with the line end: room for 1023
+      {"\xE2\x82\xAC", 1020, true, 1023},
+      {"\xF0\x9F\x98\x80", 1021, false, 1021},  // U+1F600 cut after three bytes
+      {"\xF0\x9F\x98\x80", 1022, true, 1022},
+  };
+  for (const Case& c : cases) {
+    g_lines.clear();
+    std::string text(c.ascii, 'a');
+    for (int i = 0; i < 600; ++i) text += c.character;
+    reportError(c.lineEnd ? "%s\n" : "%s", text.c_str());
+    ASSERT_EQ(g_lines.size(), 1u);
+    EXPECT_EQ(g_lines[0], text.substr(0, c.kept) + (c.lineEnd ? "\n" : ""))
+        << c.ascii << (c.lineEnd ? " with line end" : "");
+  }
+  // Bytes that are not UTF-8 are cut where they fall.
+  g_lines.clear();
+  const std::string bytes(2000, '\x80');
+  reportError("%s", bytes.c_str());
+  EXPECT_EQ(g_lines.at(0), bytes.substr(0, 1024));
+}
+
 TEST(LoggerNames, LevelNames) {
   struct Case {
     int level;

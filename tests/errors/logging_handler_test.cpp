@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -8,10 +9,12 @@
 #include "errors/cJBLoggingExceptionHandler.h"
 #include "jni/cJBJNI.h"
 #include "jvm.h"
+#include "recording_env.h"
 
 namespace {
 
 using zortest::CaptureLogger;
+using zortest::RecordingEnv;
 using Lines = std::vector<std::string>;
 
 class LoggingHandlerTest : public zortest::JvmTest {
@@ -117,16 +120,72 @@ TEST_F(LoggingHandlerTest, AMessageThatThrowsLeavesTheClassAndNoPendingException
   EXPECT_EQ(lines[0], "zortest.errors.Failures$BadMessage\n");
 }
 
-TEST_F(LoggingHandlerTest, WithoutAnEnvironmentItUsesTheDefaultOneElseSaysItHasNone) {
+TEST_F(LoggingHandlerTest, WithoutAnEnvironmentItUsesTheFailingCallsOne) {
   cJBLoggingExceptionHandler handler;  // no environment of its own
   cJBJNI::registerExceptionHandler(&handler);
   cJBJNI::init(env);
   Lines lines = reportOf("withoutMessage");
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], "java.lang.UnsupportedOperationException\n");
+  // No default environment: the call's own serves as well.
   cJBJNI::cleanup();
   lines = reportOf("withoutMessage");
-  EXPECT_EQ(lines, Lines{"Java exception (no JNI environment to describe it)\n"});
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "java.lang.UnsupportedOperationException\n");
+}
+
+// A Java exception on another thread is described with that thread's own
+// environment: nothing reaches the main thread's default environment (a JNIEnv
+// used on the wrong thread aborts the VM under -Xcheck:jni).
+TEST_F(LoggingHandlerTest, OnAWorkerThreadItUsesThatThreadsEnvironment) {
+  jmethodID withoutMessage = env->GetStaticMethodID(failures, "withoutMessage", "()V");
+  ASSERT_NE(withoutMessage, nullptr);
+  auto shared = static_cast<jclass>(env->NewGlobalRef(failures));
+  cJBLoggingExceptionHandler withoutVM;
+  cJBLoggingExceptionHandler withVM(env, 0);
+  for (cJBLoggingExceptionHandler* handler : {&withoutVM, &withVM}) {
+    cJBJNI::registerExceptionHandler(handler);
+    RecordingEnv mainThread(env);
+    cJBJNI::init(mainThread.env());
+    CaptureLogger log;
+    bool thrown = false;
+    std::thread worker([&] {
+      JNIEnv* own = nullptr;
+      if (zortest::vm()->AttachCurrentThread(reinterpret_cast<void**>(&own), nullptr) != JNI_OK) {
+        return;
+      }
+      try {
+        cJBJNI::CallStaticVoidMethod(own, shared, withoutMessage, "withoutMessage");
+      } catch (cJBExceptJavaException&) {
+        thrown = true;
+      }
+      zortest::vm()->DetachCurrentThread();
+    });
+    worker.join();
+    cJBJNI::cleanup();
+    EXPECT_TRUE(thrown);
+    EXPECT_TRUE(mainThread.calls().empty()) << mainThread.names()[0];
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_EQ(log.lines()[0], "java.lang.UnsupportedOperationException\n");
+  }
+  env->DeleteGlobalRef(shared);
+}
+
+// A thread without an environment (not attached to the VM) gets the one line
+// that says so, whether the handler was given a VM or not.
+TEST_F(LoggingHandlerTest, OnAThreadWithoutAnEnvironmentItSaysItHasNone) {
+  jclass runtime = rawFindClass("java/lang/RuntimeException");
+  jmethodID init = env->GetMethodID(runtime, "<init>", "()V");
+  auto throwable = static_cast<jthrowable>(env->NewGlobalRef(env->NewObject(runtime, init)));
+  cJBLoggingExceptionHandler withoutVM;
+  cJBLoggingExceptionHandler withVM(env, 0);
+  for (cJBLoggingExceptionHandler* handler : {&withoutVM, &withVM}) {
+    CaptureLogger log;
+    std::thread detached([&] { handler->handleException(throwable); });
+    detached.join();
+    EXPECT_EQ(log.lines(), Lines{"Java exception (no JNI environment to describe it)\n"});
+  }
+  env->DeleteGlobalRef(throwable);
 }
 
 TEST_F(LoggingHandlerTest, MessagesReachTheLogAsStandardUtf8) {
@@ -157,6 +216,46 @@ TEST_F(LoggingHandlerTest, MessagesReachTheLogAsStandardUtf8) {
     env->DeleteLocalRef(throwable);
     env->DeleteLocalRef(message);
   }
+}
+
+// Whether `bytes` is standard UTF-8 (RFC 3629) throughout.
+bool isUtf8(const std::string& bytes) {
+  for (size_t i = 0; i < bytes.size();) {
+    const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+    const size_t n = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2
+                   : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (n == 0 || i + n > bytes.size()) return false;
+    for (size_t k = 1; k < n; ++k) {
+      if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += n;
+  }
+  return true;
+}
+
+// The class name and a long message together pass the logger's 1024 bytes:
+// the line the logger writes is still whole characters, and keeps its end.
+TEST_F(LoggingHandlerTest, ALongMessageGivesALineOfWholeCharacters) {
+  jclass runtime = env->FindClass("java/lang/RuntimeException");
+  ASSERT_NE(runtime, nullptr);
+  jmethodID init = env->GetMethodID(runtime, "<init>", "(Ljava/lang/String;)V");
+  const std::vector<jchar> euros(5000, 0x20AC);
+  jstring message = env->NewString(euros.data(), static_cast<jsize>(euros.size()));
+  auto throwable = static_cast<jthrowable>(env->NewObject(runtime, init, message));
+  ASSERT_NE(throwable, nullptr);
+  cJBLoggingExceptionHandler handler(env, 0);
+  CaptureLogger log;
+  handler.handleException(throwable);
+  ASSERT_EQ(log.lines().size(), 1u);
+  const std::string& line = log.lines()[0];
+  EXPECT_TRUE(isUtf8(line));
+  ASSERT_EQ(line.back(), '\n');
+  const std::string head = "java.lang.RuntimeException: ";
+  ASSERT_EQ(line.rfind(head, 0), 0u) << line.substr(0, 40);
+  const std::string text = line.substr(head.size(), line.size() - head.size() - 1);
+  EXPECT_EQ(text.size() % 3, 0u);
+  EXPECT_GE(text.size(), 900u);  // cut near the logger's limit, not far before it
+  for (size_t i = 0; i < text.size(); i += 3) ASSERT_EQ(text.substr(i, 3), "\xE2\x82\xAC") << i;
 }
 
 TEST_F(LoggingHandlerTest, HandlerFreesTheLocalReferencesItMakes) {

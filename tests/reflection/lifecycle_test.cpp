@@ -249,7 +249,7 @@ TEST_F(LifecycleTest, CopyAssignedIntoALaterSingletonDoesNotFreeACacheTwice) {
   EXPECT_FALSE(ReflPeek::isRunning());
 }
 
-TEST_F(LifecycleTest, CopiesShareTheStaticStateAndDestroyingOneReleasesIt) {
+TEST_F(LifecycleTest, CopiesShareTheStaticStateAndDestroyingOneKeepsTheHelperBound) {
   cJBReflUtil* helper = bind();
   ASSERT_NE(helper, nullptr);
   std::vector<jclass> bound = handles();
@@ -259,15 +259,24 @@ TEST_F(LifecycleTest, CopiesShareTheStaticStateAndDestroyingOneReleasesIt) {
     cJBReflUtil assigned(copy);
     assigned = *helper;
     EXPECT_EQ(handles(), bound);  // copying and assigning touch nothing
-    EXPECT_TRUE(trackerNotes().empty());
   }
-  // The first copy destroyed released the shared classes; the second found none.
+  {
+    cJBReflUtil* onHeap = new cJBReflUtil(*helper);
+    delete onHeap;  // through the virtual destructor, as a client's delete goes
+  }
+  // The copies are gone; the singleton still owns the classes, and the next
+  // query is answered.
+  EXPECT_TRUE(trackerNotes().empty());
+  EXPECT_EQ(handles(), bound);
+  ASSERT_TRUE(ReflPeek::isRunning());
+  EXPECT_EQ(cJBReflUtil::doesClassExist(env, "java.lang.String"), 1);
+  EXPECT_EQ(cJBReflUtil::Instance(env), helper);
+  // Cleanup still releases them, once.
+  trackerNotes().clear();
+  cJBReflUtil::Cleanup(env);
   std::vector<TrackerNote> expected;
   for (int i = 0; i < 3; ++i) expected.push_back({TrackerNote::Untrack, bound[i], kClassNames[i]});
   EXPECT_EQ(trackerNotes(), expected);
-  EXPECT_FALSE(ReflPeek::isRunning());
-  // The singleton itself is still there, unbound, until Cleanup.
-  EXPECT_EQ(cJBReflUtil::Instance(env), helper);
   EXPECT_EQ(handles(), (std::vector<jclass>{nullptr, nullptr, nullptr}));
 }
 

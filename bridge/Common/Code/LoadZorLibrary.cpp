@@ -144,16 +144,18 @@ int GetZORBinDir(const Platform& platform, char* dir, int size, const char* valu
     tryExecutable = true;
   }
 
-  // Source 2: the directory of the running executable.
+  // Source 2: the directory of the running executable, whose path may be as
+  // long as the platform allows (Linux: PATH_MAX, not Windows' 260 bytes).
   if (tryExecutable) {
-    std::memset(work, 0, sizeof work);
-    const int n = platform.executablePath(work, kPathBufferSize);
-    if (n > 0 && n < kPathBufferSize && work[n] == '\0') {
-      cutToDirectory(platform, work);
+    char exeDir[kProbeBufferSize + 1] = {};  // room for a separator appended
+    const int limit = std::max(1, std::min(platform.maxPath(), kProbeBufferSize));
+    const int n = platform.executablePath(exeDir, limit);
+    if (n > 0 && n < limit && exeDir[n] == '\0') {
+      cutToDirectory(platform, exeDir);
     } else {
-      std::memset(work, 0, sizeof work);
+      std::memset(exeDir, 0, sizeof exeDir);
     }
-    verdict = evaluate(platform, work, dir, size, libraryFile);
+    verdict = evaluate(platform, exeDir, dir, size, libraryFile);
     if (verdict != Verdict::Next) return verdict == Verdict::Confirmed ? 1 : 0;
   }
 
