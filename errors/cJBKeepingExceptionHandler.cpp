@@ -1,11 +1,22 @@
 #include "errors/cJBKeepingExceptionHandler.h"
 
+#include <map>
+#include <mutex>
+#include <thread>
 #include <utility>
 
-cJBKeepingExceptionHandler::cJBKeepingExceptionHandler(cJBExceptionHandler* next)
-    : m_pNext(next) {}
+// Kept out of the public header, so that a client compiles it without the
+// standard library's threads.
+struct cJBKeepingExceptionHandler::Kept {
+  std::mutex lock;
+  std::map<std::thread::id, cJBGlobalRef<jthrowable>> byThread;  // guarded by `lock`
+};
 
-cJBKeepingExceptionHandler::~cJBKeepingExceptionHandler() {}  // each owner deletes its own
+cJBKeepingExceptionHandler::cJBKeepingExceptionHandler(cJBExceptionHandler* next)
+    : m_pNext(next), m_pKept(new Kept) {}
+
+// Each kept reference is deleted by its owner.
+cJBKeepingExceptionHandler::~cJBKeepingExceptionHandler() { delete m_pKept; }
 
 void cJBKeepingExceptionHandler::handleException(jthrowable throwable) {
   try {
@@ -15,8 +26,8 @@ void cJBKeepingExceptionHandler::handleException(jthrowable throwable) {
     cJBGlobalRef<jthrowable> kept(scope.env(), throwable);
     cJBGlobalRef<jthrowable> replaced;
     {
-      std::lock_guard<std::mutex> hold(m_lock);
-      cJBGlobalRef<jthrowable>& slot = m_kept[std::this_thread::get_id()];
+      std::lock_guard<std::mutex> hold(m_pKept->lock);
+      cJBGlobalRef<jthrowable>& slot = m_pKept->byThread[std::this_thread::get_id()];
       replaced = std::move(slot);
       slot = std::move(kept);
     }
@@ -30,19 +41,19 @@ void cJBKeepingExceptionHandler::handleException(jthrowable throwable) {
 cJBGlobalRef<jthrowable> cJBKeepingExceptionHandler::lastThrowable() const {
   jthrowable kept = nullptr;
   cJBThreadScope scope("cJBKeepingExceptionHandler", true);
-  std::lock_guard<std::mutex> hold(m_lock);
-  auto at = m_kept.find(std::this_thread::get_id());
-  if (at != m_kept.end()) kept = at->second.get();
+  std::lock_guard<std::mutex> hold(m_pKept->lock);
+  auto at = m_pKept->byThread.find(std::this_thread::get_id());
+  if (at != m_pKept->byThread.end()) kept = at->second.get();
   return cJBGlobalRef<jthrowable>(scope.env(), kept);
 }
 
 cJBGlobalRef<jthrowable> cJBKeepingExceptionHandler::takeLastThrowable() {
   cJBGlobalRef<jthrowable> taken;
-  std::lock_guard<std::mutex> hold(m_lock);
-  auto at = m_kept.find(std::this_thread::get_id());
-  if (at != m_kept.end()) {
+  std::lock_guard<std::mutex> hold(m_pKept->lock);
+  auto at = m_pKept->byThread.find(std::this_thread::get_id());
+  if (at != m_pKept->byThread.end()) {
     taken = std::move(at->second);
-    m_kept.erase(at);
+    m_pKept->byThread.erase(at);
   }
   return taken;
 }

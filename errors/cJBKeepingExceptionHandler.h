@@ -3,10 +3,6 @@
 
 #include <jni.h>
 
-#include <map>
-#include <mutex>
-#include <thread>
-
 #include "../jni/cJBRefs.h"
 #include "../zor_ebutil_export.h"
 #include "cJBExcept.h"
@@ -67,9 +63,10 @@ public:
   static cJBKeepingExceptionHandler* registered();
 
 private:
+  struct Kept;  // the throwables of each thread, behind a lock
+
   cJBExceptionHandler* m_pNext;
-  mutable std::mutex m_lock;
-  std::map<std::thread::id, cJBGlobalRef<jthrowable>> m_kept;  // guarded by m_lock
+  Kept* m_pKept;
 };
 
 #endif
