@@ -27,9 +27,15 @@ void cJBKeepingExceptionHandler::handleException(jthrowable throwable) {
     cJBGlobalRef<jthrowable> replaced;
     {
       std::lock_guard<std::mutex> hold(m_pKept->lock);
-      cJBGlobalRef<jthrowable>& slot = m_pKept->byThread[std::this_thread::get_id()];
-      replaced = std::move(slot);
-      slot = std::move(kept);
+      // find and emplace rather than operator[], whose piecewise construction
+      // would make the library export std::piecewise_construct.
+      auto at = m_pKept->byThread.find(std::this_thread::get_id());
+      if (at == m_pKept->byThread.end()) {
+        m_pKept->byThread.emplace(std::this_thread::get_id(), std::move(kept));
+      } else {
+        replaced = std::move(at->second);
+        at->second = std::move(kept);
+      }
     }
     // `replaced` is deleted here, outside the lock.
   } catch (...) {
