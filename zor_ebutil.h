@@ -3,8 +3,8 @@
 
 // Everything the library offers: the JNI call layer, the error model, the
 // reflection helper and the installation locator, and the owning C++ layer
-// over the calls (owned references, thread scopes,
-// scoped characters and elements, exceptions across the native boundary).
+// over the calls (owned references, thread scopes, scoped characters and
+// elements, exceptions across the native boundary, typed calls).
 #include "errors/cJBLogger.h"
 #include "errors/cJBExcept.h"
 #include "errors/cJBLoggingExceptionHandler.h"
@@ -14,6 +14,7 @@
 #include "jni/cJBChars.h"
 #include "jni/cJBNative.h"
 #include "errors/cJBKeepingExceptionHandler.h"
+#include "typed/cJBTyped.h"
 #include "reflection/cJBReflUtil.h"
 #include "bridge/Common/Code/LoadZorLibrary.h"
 #include "bridge/Common/Code/EBUtils.h"

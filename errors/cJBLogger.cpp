@@ -11,6 +11,7 @@
 #  include <sys/time.h>
 #endif
 
+#include "base/detail/utf.h"
 #include "errors/report.h"
 
 const int cJBLogger::OFF;
@@ -57,21 +58,6 @@ bool formatEndsLine(const char* fmt) {
   return n > 0 && fmt[n - 1] == '\n';
 }
 
-// Where a text cut at `end` bytes should end so that no UTF-8 character is
-// cut in two: before the lead byte of a sequence that would run past `end`,
-// else at `end`. Bytes that are not UTF-8 are left as they are.
-std::size_t wholeCharacterEnd(const char* text, std::size_t end) {
-  std::size_t lead = end;
-  // A character has at most three bytes after its lead byte.
-  while (lead > 0 && end - lead < 3 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80) {
-    --lead;
-  }
-  if (lead == 0) return end;
-  const unsigned byte = static_cast<unsigned char>(text[lead - 1]);
-  const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-  return length > 1 && byte < 0xF8 && end - (lead - 1) < length ? lead - 1 : end;
-}
-
 }  // namespace
 
 void cJBLogger::logV(int level, const char* fmt, va_list args) {
@@ -85,7 +71,7 @@ void cJBLogger::logV(int level, const char* fmt, va_list args) {
     // would be glued onto it. The cut falls between characters: a line of
     // UTF-8 stays UTF-8.
     const bool keepsLineEnd = formatEndsLine(fmt);
-    std::size_t end = wholeCharacterEnd(message, sizeof message - (keepsLineEnd ? 2 : 1));
+    std::size_t end = zor_ebutil_detail::wholeCharacterEnd(message, sizeof message - (keepsLineEnd ? 2 : 1));
     if (keepsLineEnd) message[end++] = '\n';
     message[end] = '\0';
   }

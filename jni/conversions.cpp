@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "base/detail/utf.h"
 #include "jni/cJBChars.h"
 #include "jni/detail/frame.h"
 #include "jni/detail/simd.h"
-#include "jni/detail/utf8.h"
 
 using zor_ebutil_detail::resolveEnv;
 using zor_ebutil_detail::throwJNIFailure;
@@ -34,24 +34,31 @@ bool isAscii(const char* bytes, std::size_t length) {
   return true;
 }
 
-// Modified UTF-8 as standard UTF-8: each surrogate pair as one four-byte
-// character, an unpaired surrogate as U+FFFD, C0 80 as the byte 0.
-std::string standardFromModified(const unsigned char* bytes, std::size_t length) {
+// The UTF-16 unit of the VM's modified UTF-8 at bytes[i], U+FFFD for bytes
+// that form none.
+unsigned long nextUnit(const char* bytes, std::size_t length, std::size_t& i) {
+  const long unit = utf8::nextModifiedUtf8Unit(bytes, length, i);
+  return unit < 0 ? utf8::kReplacementCharacter : static_cast<unsigned long>(unit);
+}
+
+// Modified UTF-8 as standard UTF-8 in one pass: each surrogate pair as one
+// four-byte character, an unpaired surrogate as U+FFFD, C0 80 as the byte 0.
+std::string standardFromModified(const char* bytes, std::size_t length) {
   std::string out;
   out.reserve(length);
   std::size_t i = 0;
   while (i < length) {
-    unsigned long code = utf8::nextModifiedUtf8Unit(bytes, length, i);
+    unsigned long code = nextUnit(bytes, length, i);
     if (code >= 0xD800 && code <= 0xDBFF) {
       std::size_t after = i;
-      const unsigned low = i < length ? utf8::nextModifiedUtf8Unit(bytes, length, after) : 0;
+      const unsigned long low = i < length ? nextUnit(bytes, length, after) : 0;
       if (low >= 0xDC00 && low <= 0xDFFF) {
         code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
         i = after;
       } else {
         code = utf8::kReplacementCharacter;
       }
-    } else if (code >= 0xDC00 && code <= 0xDFFF) {
+    } else if (utf8::isSurrogate(code)) {
       code = utf8::kReplacementCharacter;
     }
     char encoded[4];
@@ -81,7 +88,7 @@ std::string cJBJNI::toStdString(JNIEnv* env, jstring str) {
   const char* text = chars.get();
   const std::size_t length = std::strlen(text);
   if (isAscii(text, length)) return std::string(text, length);
-  return standardFromModified(reinterpret_cast<const unsigned char*>(text), length);
+  return standardFromModified(text, length);
 }
 
 std::u16string cJBJNI::toStdU16String(JNIEnv* env, jstring str) {
@@ -101,11 +108,12 @@ jstring cJBJNI::toJavaString(JNIEnv* env, std::string_view text, int kind) {
     onHeap.resize(text.size());
     units = onHeap.data();
   }
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   std::size_t count = 0;
   for (std::size_t i = 0; i < text.size();) {
-    count += static_cast<std::size_t>(
-        utf8::putUtf16(utf8::nextUtf8(bytes, text.size(), i), units + count));
+    const long code = utf8::nextUtf8CodePoint(text.data(), text.size(), i);
+    const unsigned long character =
+        code < 0 ? utf8::kReplacementCharacter : static_cast<unsigned long>(code);
+    count += static_cast<std::size_t>(utf8::putUtf16(character, units + count));
   }
   return NewString(env, reinterpret_cast<const jchar*>(units), static_cast<int>(count), kind);
 }

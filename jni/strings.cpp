@@ -1,8 +1,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "base/detail/utf.h"
 #include "jni/detail/simd.h"
-#include "jni/detail/utf8.h"
 
 #include "jni/detail/frame.h"
 
@@ -70,10 +70,8 @@ public:
       i += putAsciiRun(units + i, count - i);
       if (i == count || room() == 0) break;
       // Past the run: U+0000, or a unit of two or three bytes.
-      const unsigned unit = units[i++];
-      char bytes[4] = {'\xC0', '\x80'};
-      const int size = unit == 0 ? 2 : zor_ebutil_detail::putUtf8(unit, bytes);
-      put(bytes, static_cast<std::size_t>(size));
+      char bytes[3];
+      put(bytes, static_cast<std::size_t>(zor_ebutil_detail::putModifiedUtf8(units[i++], bytes)));
     }
   }
 

@@ -1,5 +1,6 @@
 #include "reflection/cJBReflUtil.h"
 
+#include <atomic>
 #include <climits>
 #include <cstring>
 #include <new>
@@ -99,20 +100,19 @@ private:
   int count_ = 0;
 };
 
-// The Java answer copied into bridge memory with its terminator; null when
-// Java gave no answer, or when no buffer could be had for the copy. The
-// characters go back to the VM and the answer's local reference is deleted
-// on every way out.
-char* copyAnswer(JNIEnv* env, jobject answer, const char* charsLabel, const char* answerLabel) {
-  if (answer == nullptr) return nullptr;
+// What `read` makes of the Java answer's characters (modified UTF-8); what
+// `Result` makes by default when Java gave no answer. The characters go back
+// to the VM and the answer's local reference is deleted on every way out.
+template <class Result, class Read>
+Result readAnswer(JNIEnv* env, jobject answer, const char* charsLabel, const char* answerLabel,
+                  Read read) {
+  if (answer == nullptr) return Result();
   jstring text = static_cast<jstring>(answer);
   const char* chars = nullptr;
-  char* copy = nullptr;
+  Result result;
   try {
     chars = cJBJNI::GetStringUTFChars(env, text, nullptr, charsLabel);
-    size_t size = std::strlen(chars) + 1;
-    if (size <= static_cast<size_t>(INT_MAX)) copy = cJBJNI::allocateMemory(static_cast<int>(size));
-    if (copy != nullptr) std::memcpy(copy, chars, size);
+    result = read(chars);
   } catch (...) {
     cJBJNI::ReleaseStringUTFChars(env, text, chars, charsLabel);
     cJBJNI::DeleteLocalRef(env, answer, answerLabel);
@@ -120,7 +120,19 @@ char* copyAnswer(JNIEnv* env, jobject answer, const char* charsLabel, const char
   }
   cJBJNI::ReleaseStringUTFChars(env, text, chars, charsLabel);
   cJBJNI::DeleteLocalRef(env, answer, answerLabel);
-  return copy;
+  return result;
+}
+
+// The Java answer copied into bridge memory with its terminator; null when
+// Java gave no answer, or when no buffer could be had for the copy.
+char* copyAnswer(JNIEnv* env, jobject answer, const char* charsLabel, const char* answerLabel) {
+  return readAnswer<char*>(env, answer, charsLabel, answerLabel, [](const char* chars) {
+    size_t size = std::strlen(chars) + 1;
+    char* copy = nullptr;
+    if (size <= static_cast<size_t>(INT_MAX)) copy = cJBJNI::allocateMemory(static_cast<int>(size));
+    if (copy != nullptr) std::memcpy(copy, chars, size);
+    return copy;
+  });
 }
 
 // The labels a text query gives the call, the lent characters and the
@@ -176,6 +188,42 @@ int memberCountWith(JNIEnv* env, jclass helper, jmethodID method, jint flags, co
                                      flags);
 }
 
+// The IDs of the helper methods that only the additions call. They are not
+// among the IDs that Instance binds (a helper jar without them still binds):
+// each is looked up on its first use and kept until the helper is bound
+// afresh. Threads that race on a first use store the same ID.
+std::atomic<jmethodID> g_describeMethod{nullptr};
+std::atomic<jmethodID> g_describeField{nullptr};
+
+void forgetLaterIDs() {
+  g_describeMethod.store(nullptr, std::memory_order_release);
+  g_describeField.store(nullptr, std::memory_order_release);
+}
+
+jmethodID laterID(JNIEnv* env, jclass helper, std::atomic<jmethodID>& slot, const char* name,
+                  const char* signature) {
+  jmethodID id = slot.load(std::memory_order_acquire);
+  if (id == nullptr) {
+    id = cJBJNI::GetStaticMethodID(env, helper, name, signature);
+    slot.store(id, std::memory_order_release);
+  }
+  return id;
+}
+
+// The member that `describe` (a helper method that describes one member in a
+// line) selects by name and, if not null, `detail`, read by `read` from the
+// line's characters; an empty one for no answer. `label` names every step.
+cJBReflMember describedMember(JNIEnv* env, jclass helper, jmethodID describe, const char* label,
+                              jobject clazz, const char* name, const char* detail, jint flags,
+                              cJBReflMember (*read)(const char*)) {
+  QueryStrings strings(env);
+  jstring nameString = strings.make(name);
+  jstring detailString = detail != nullptr ? strings.make(detail) : nullptr;
+  jobject answer = cJBJNI::CallStaticObjectMethod(env, helper, describe, cJBJNI::LOCAL_REF, label,
+                                                  clazz, nameString, detailString, flags);
+  return readAnswer<cJBReflMember>(env, answer, label, label, read);
+}
+
 }  // namespace
 
 // ---- cJBClassCache --------------------------------------------------------------
@@ -187,6 +235,7 @@ cJBClassCache::~cJBClassCache() {}
 
 cJBReflUtil* cJBReflUtil::Instance(JNIEnv* env) {
   if (m_instance != nullptr) return m_instance;
+  forgetLaterIDs();
   cJBReflUtil* helper = new cJBReflUtil(env);
   m_instance = helper;
   if (isRunning()) {
@@ -312,62 +361,92 @@ bool cJBReflUtil::isRunning() { return Class_ReflClass != nullptr && Class_ReflO
 jclass cJBReflUtil::getReflectionHandle() { return Class_ReflClass; }
 
 // ---- queries ----------------------------------------------------------------------
-// Each asserts that the helper is bound and that its required arguments are
-// there, then asks one helper method, with the flags as they are set at this
-// moment, and hands the answer on.
+// Each form that reads the flag variables combines them at this moment and
+// hands them to its flags form. The flags form asserts that the helper is
+// bound and that its required arguments are there, then asks one helper
+// method and hands the answer on.
 
 char* cJBReflUtil::getMethodSignature(JNIEnv* env, jobject clazz, const char* szMethodName,
                                       const char* signature) {
+  return getMethodSignature(env, clazz, szMethodName, signature,
+                            cJBReflFlags(RETURNTYPE_NOCHECK | DATA_PROMOTION_MATCH |
+                                         METHODNAME_MATCH_LOOSE | CHECK_SUPERCLASSES));
+}
+
+char* cJBReflUtil::getMethodSignature(JNIEnv* env, jobject clazz, const char* szMethodName,
+                                      const char* signature, cJBReflFlags flags) {
   if (env == nullptr) env = m_env;
   ZOR_ASSERT_AT(Class_ReflObject, kSource, 312);
   ZOR_ASSERT_AT(szMethodName, kSource, 313);
   ZOR_ASSERT_AT(MID_ReflObject_getSignatureByNameAndSig, kSource, 314);
-  jint flags = RETURNTYPE_NOCHECK | DATA_PROMOTION_MATCH | METHODNAME_MATCH_LOOSE | CHECK_SUPERCLASSES;
-  return memberText(env, Class_ReflObject, MID_ReflObject_getSignatureByNameAndSig, flags,
+  return memberText(env, Class_ReflObject, MID_ReflObject_getSignatureByNameAndSig, flags.bits,
                     {"getMethodSignature", "getMethodSignature", "getMethodSignature"}, clazz,
                     szMethodName, signature);
 }
 
 int cJBReflUtil::doesClassHaveMethod(JNIEnv* env, jobject clazz, const char* methodName,
                                      bool checkReturnType) {
+  return doesClassHaveMethod(env, clazz, methodName,
+                             cJBReflFlags((checkReturnType ? RETURNTYPE_CHECK : RETURNTYPE_NOCHECK) |
+                                          METHODNAME_MATCH_LOOSE | CHECK_SUPERCLASSES));
+}
+
+int cJBReflUtil::doesClassHaveMethod(JNIEnv* env, jobject clazz, const char* methodName,
+                                     cJBReflFlags flags) {
   if (env == nullptr) env = m_env;
   ZOR_ASSERT_AT(Class_ReflObject, kSource, 393);
   ZOR_ASSERT_AT(MID_ReflObject_doesClassHaveMethod, kSource, 394);
-  jint flags = (checkReturnType ? RETURNTYPE_CHECK : RETURNTYPE_NOCHECK) | METHODNAME_MATCH_LOOSE |
-               CHECK_SUPERCLASSES;
-  return memberCount(env, Class_ReflObject, MID_ReflObject_doesClassHaveMethod, flags,
+  return memberCount(env, Class_ReflObject, MID_ReflObject_doesClassHaveMethod, flags.bits,
                      "doesClassHaveMethod", clazz, methodName);
 }
 
 int cJBReflUtil::doesClassHaveField(JNIEnv* env, jobject clazz, const char* fieldName) {
+  return doesClassHaveField(
+      env, clazz, fieldName,
+      cJBReflFlags(RETURNTYPE_NOCHECK | METHODNAME_MATCH_LOOSE | CHECK_SUPERCLASSES));
+}
+
+int cJBReflUtil::doesClassHaveField(JNIEnv* env, jobject clazz, const char* fieldName,
+                                    cJBReflFlags flags) {
   if (env == nullptr) env = m_env;
   ZOR_ASSERT_AT(Class_ReflObject, kSource, 445);
   ZOR_ASSERT_AT(MID_ReflObject_doesClassHaveField, kSource, 446);
-  jint flags = RETURNTYPE_NOCHECK | METHODNAME_MATCH_LOOSE | CHECK_SUPERCLASSES;
-  return memberCount(env, Class_ReflObject, MID_ReflObject_doesClassHaveField, flags,
+  return memberCount(env, Class_ReflObject, MID_ReflObject_doesClassHaveField, flags.bits,
                      "doesClassHaveField", clazz, fieldName);
 }
 
 char* cJBReflUtil::getMethodReturnType(JNIEnv* env, jobject clazz, const char* szMethodName,
                                        const char* signature) {
+  return getMethodReturnType(env, clazz, szMethodName, signature,
+                             cJBReflFlags(DATA_PROMOTION_MATCH | RETURNTYPE_CHECK |
+                                          METHODNAME_MATCH_LOOSE | CHECK_SUPERCLASSES));
+}
+
+char* cJBReflUtil::getMethodReturnType(JNIEnv* env, jobject clazz, const char* szMethodName,
+                                       const char* signature, cJBReflFlags flags) {
   if (env == nullptr) env = m_env;
   ZOR_ASSERT_AT(Class_ReflObject, kSource, 494);
   ZOR_ASSERT_AT(szMethodName, kSource, 495);
   ZOR_ASSERT_AT(MID_ReflObject_getMethodRTNameByNameAndSig, kSource, 496);
-  jint flags = DATA_PROMOTION_MATCH | RETURNTYPE_CHECK | METHODNAME_MATCH_LOOSE | CHECK_SUPERCLASSES;
   return memberText(
-      env, Class_ReflObject, MID_ReflObject_getMethodRTNameByNameAndSig, flags,
+      env, Class_ReflObject, MID_ReflObject_getMethodRTNameByNameAndSig, flags.bits,
       {"getMethodRTByNameAndSig", "getMethodReturnType", "getMethodReturnTypeByNameAndSig"}, clazz,
       szMethodName, signature);
 }
 
 char* cJBReflUtil::getMethodNameUniqueMatch(JNIEnv* env, jobject clazz, const char* methodName) {
+  return getMethodNameUniqueMatch(
+      env, clazz, methodName,
+      cJBReflFlags(RETURNTYPE_CHECK | METHODNAME_MATCH_LOOSE | CHECK_SUPERCLASSES));
+}
+
+char* cJBReflUtil::getMethodNameUniqueMatch(JNIEnv* env, jobject clazz, const char* methodName,
+                                            cJBReflFlags flags) {
   if (env == nullptr) env = m_env;
   ZOR_ASSERT_AT(Class_ReflObject, kSource, 571);
   ZOR_ASSERT_AT(MID_ReflObject_getMethodNameUniqueMatch, kSource, 572);
-  jint flags = RETURNTYPE_CHECK | METHODNAME_MATCH_LOOSE | CHECK_SUPERCLASSES;
   return memberTextByName(
-      env, Class_ReflObject, MID_ReflObject_getMethodNameUniqueMatch, flags,
+      env, Class_ReflObject, MID_ReflObject_getMethodNameUniqueMatch, flags.bits,
       {"getMethodNameUniqueMatch", "getMethodNameUniqueMatch", "getMethodNameUniqueMatch"}, clazz,
       methodName);
 }
@@ -411,15 +490,28 @@ int cJBReflUtil::getObjectArrayDepth(JNIEnv* env, jobject object) {
 
 int cJBReflUtil::doesClassHaveMethodAndSig(JNIEnv* env, jobject clazz, const char* methodName,
                                            const char* signature) {
+  return doesClassHaveMethodAndSig(
+      env, clazz, methodName, signature,
+      cJBReflFlags(RETURNTYPE_CHECK | METHODNAME_MATCH_LOOSE | CHECK_SUPERCLASSES));
+}
+
+int cJBReflUtil::doesClassHaveMethodAndSig(JNIEnv* env, jobject clazz, const char* methodName,
+                                           const char* signature, cJBReflFlags flags) {
   if (env == nullptr) env = m_env;
   ZOR_ASSERT_AT(Class_ReflObject, kSource, 765);
   ZOR_ASSERT_AT(MID_ReflObject_doesClassHaveMethodAndSig, kSource, 766);
-  jint flags = RETURNTYPE_CHECK | METHODNAME_MATCH_LOOSE | CHECK_SUPERCLASSES;
-  return memberCountWith(env, Class_ReflObject, MID_ReflObject_doesClassHaveMethodAndSig, flags,
-                         "doesClassHaveMethodAndSig", clazz, methodName, signature);
+  return memberCountWith(env, Class_ReflObject, MID_ReflObject_doesClassHaveMethodAndSig,
+                         flags.bits, "doesClassHaveMethodAndSig", clazz, methodName, signature);
 }
 
 char* cJBReflUtil::getCtorSignature(JNIEnv* env, const char* szClass, const char* signature) {
+  return getCtorSignature(env, szClass, signature,
+                          cJBReflFlags(RETURNTYPE_NOCHECK | DATA_PROMOTION_MATCH |
+                                       METHODNAME_MATCH_LOOSE | CHECK_SUPERCLASSES));
+}
+
+char* cJBReflUtil::getCtorSignature(JNIEnv* env, const char* szClass, const char* signature,
+                                    cJBReflFlags flags) {
   if (env == nullptr) env = m_env;
   ZOR_ASSERT_AT(MID_ReflClass_getCtorSignatureByNameAndSig, kSource, 813);
   ZOR_ASSERT_AT(Class_ReflClass, kSource, 814);
@@ -427,9 +519,9 @@ char* cJBReflUtil::getCtorSignature(JNIEnv* env, const char* szClass, const char
   QueryStrings strings(env);
   jstring className = strings.make(szClass);
   jstring sig = signature != nullptr ? strings.make(signature) : nullptr;
-  jint flags = RETURNTYPE_NOCHECK | DATA_PROMOTION_MATCH | METHODNAME_MATCH_LOOSE | CHECK_SUPERCLASSES;
   return askText(env, Class_ReflClass, MID_ReflClass_getCtorSignatureByNameAndSig,
-                 {"getCtorSignature", "getCtorSignature", "getCtorSignature"}, className, sig, flags);
+                 {"getCtorSignature", "getCtorSignature", "getCtorSignature"}, className, sig,
+                 static_cast<jint>(flags.bits));
 }
 
 char* cJBReflUtil::getObjectClassName(JNIEnv* env, jobject object) {
@@ -442,38 +534,81 @@ char* cJBReflUtil::getObjectClassName(JNIEnv* env, jobject object) {
 
 char* cJBReflUtil::getFieldType(JNIEnv* env, jobject clazz, const char* sFieldName,
                                 const char* type) {
+  return getFieldType(env, clazz, sFieldName, type,
+                      cJBReflFlags(RETURNTYPE_NOCHECK | DATA_PROMOTION_MATCH |
+                                   METHODNAME_MATCH_EXACTCASE | CHECK_SUPERCLASSES));
+}
+
+char* cJBReflUtil::getFieldType(JNIEnv* env, jobject clazz, const char* sFieldName,
+                                const char* type, cJBReflFlags flags) {
   if (env == nullptr) env = m_env;
   ZOR_ASSERT_AT(Class_ReflObject, kSource, 926);
   ZOR_ASSERT_AT(sFieldName, kSource, 927);
   ZOR_ASSERT_AT(MID_ReflObject_getTypeByFieldNameAndType, kSource, 928);
-  jint flags =
-      RETURNTYPE_NOCHECK | DATA_PROMOTION_MATCH | METHODNAME_MATCH_EXACTCASE | CHECK_SUPERCLASSES;
   const AnswerLabels labels{"getFieldType", "getFieldType", "getFieldType"};
   if (type != nullptr) {
-    return memberText(env, Class_ReflObject, MID_ReflObject_getTypeByFieldNameAndType, flags,
+    return memberText(env, Class_ReflObject, MID_ReflObject_getTypeByFieldNameAndType, flags.bits,
                       labels, clazz, sFieldName, type);
   }
-  return memberTextByName(env, Class_ReflObject, MID_ReflObject_getTypeByFieldName, flags, labels,
-                          clazz, sFieldName);
+  return memberTextByName(env, Class_ReflObject, MID_ReflObject_getTypeByFieldName, flags.bits,
+                          labels, clazz, sFieldName);
 }
 
 int cJBReflUtil::doesClassHaveFieldWithType(JNIEnv* env, jobject clazz, const char* fieldName,
                                             const char* type) {
+  return doesClassHaveFieldWithType(
+      env, clazz, fieldName, type,
+      cJBReflFlags(RETURNTYPE_CHECK | METHODNAME_MATCH_LOOSE | CHECK_SUPERCLASSES));
+}
+
+int cJBReflUtil::doesClassHaveFieldWithType(JNIEnv* env, jobject clazz, const char* fieldName,
+                                            const char* type, cJBReflFlags flags) {
   if (env == nullptr) env = m_env;
   ZOR_ASSERT_AT(Class_ReflObject, kSource, 1009);
   ZOR_ASSERT_AT(MID_ReflObject_doesClassHaveFieldWithType, kSource, 1010);
-  jint flags = RETURNTYPE_CHECK | METHODNAME_MATCH_LOOSE | CHECK_SUPERCLASSES;
-  return memberCountWith(env, Class_ReflObject, MID_ReflObject_doesClassHaveFieldWithType, flags,
-                         "doesClassHaveFieldWithType", clazz, fieldName, type);
+  return memberCountWith(env, Class_ReflObject, MID_ReflObject_doesClassHaveFieldWithType,
+                         flags.bits, "doesClassHaveFieldWithType", clazz, fieldName, type);
 }
 
 char* cJBReflUtil::getFieldNameUniqueMatch(JNIEnv* env, jobject clazz, const char* fieldName) {
+  return getFieldNameUniqueMatch(
+      env, clazz, fieldName,
+      cJBReflFlags(RETURNTYPE_CHECK | METHODNAME_MATCH_LOOSE | CHECK_SUPERCLASSES));
+}
+
+char* cJBReflUtil::getFieldNameUniqueMatch(JNIEnv* env, jobject clazz, const char* fieldName,
+                                           cJBReflFlags flags) {
   if (env == nullptr) env = m_env;
   ZOR_ASSERT_AT(Class_ReflObject, kSource, 1059);
   ZOR_ASSERT_AT(MID_ReflObject_getFieldNameUniqueMatch, kSource, 1060);
-  jint flags = RETURNTYPE_CHECK | METHODNAME_MATCH_LOOSE | CHECK_SUPERCLASSES;
   return memberTextByName(
-      env, Class_ReflObject, MID_ReflObject_getFieldNameUniqueMatch, flags,
+      env, Class_ReflObject, MID_ReflObject_getFieldNameUniqueMatch, flags.bits,
       {"getFieldNameUniqueMatch", "getFieldNameUniqueMatch", "getFieldNameUniqueMatch"}, clazz,
       fieldName);
 }
+
+// ---- member queries (additions) -----------------------------------------------------
+// The helper describes the member it selects in one line (ReflObject's
+// describeMethod and describeField); the member is read from the line's
+// characters while the VM lends them.
+
+cJBReflMember cJBReflUtil::getMethodMember(JNIEnv* env, jobject clazz, const char* methodName,
+                                           const char* signature, cJBReflFlags flags) {
+  if (env == nullptr) env = m_env;
+  ZOR_ASSERT_AT(Class_ReflObject, kSource, __LINE__);
+  jmethodID describe =
+      laterID(env, Class_ReflObject, g_describeMethod, "describeMethod", kClassStringStringIntToString);
+  return describedMember(env, Class_ReflObject, describe, "getMethodMember", clazz, methodName,
+                         signature, flags.bits, cJBReflMember::fromDescription);
+}
+
+cJBReflMember cJBReflUtil::getFieldMember(JNIEnv* env, jobject clazz, const char* fieldName,
+                                          const char* type, cJBReflFlags flags) {
+  if (env == nullptr) env = m_env;
+  ZOR_ASSERT_AT(Class_ReflObject, kSource, __LINE__);
+  jmethodID describe =
+      laterID(env, Class_ReflObject, g_describeField, "describeField", kClassStringStringIntToString);
+  return describedMember(env, Class_ReflObject, describe, "getFieldMember", clazz, fieldName, type,
+                         flags.bits, cJBReflMember::fromDescription);
+}
+

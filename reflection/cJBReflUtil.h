@@ -4,6 +4,8 @@
 #include <jni.h>
 
 #include "../zor_ebutil_export.h"
+#include "cJBReflFlags.h"
+#include "cJBReflMember.h"
 
 // Holds nothing; one is made with each reflection helper.
 class ZOR_EBUTIL_API cJBClassCache {
@@ -75,6 +77,79 @@ public:
   static int doesClassHaveFieldWithType(JNIEnv* env, jobject clazz, const char* fieldName,
                                         const char* type);
   static char* getFieldNameUniqueMatch(JNIEnv* env, jobject clazz, const char* fieldName);
+
+  /// @name Queries with their flags as an argument (additions)
+  /// Each answers as the query of the same name, with the flags given instead
+  /// of those the query combines from the process-wide flag variables, which
+  /// these forms never read: `getMethodSignature(env, c, n, s)` is
+  /// `getMethodSignature(env, c, n, s, cJBReflFlags(13))` while the variables
+  /// hold their initial values. They assert, allocate, label and throw as the
+  /// query of the same name; text answers are bridge memory owned by the
+  /// caller, given back with cJBJNI::freeMemory, null for "no answer".
+  /// Threads: once the helper is bound, any number of threads may call them at
+  /// once, each passing its own environment (a null `env` means the helper's
+  /// environment, valid only on the thread that bound it), also while another
+  /// thread changes the flag variables.
+  /// @{
+
+  /// The JNI signature of the one method of `clazz` that the name and the
+  /// signature (null: the name alone) select under `flags`; null if none.
+  static char* getMethodSignature(JNIEnv* env, jobject clazz, const char* szMethodName,
+                                  const char* signature, cJBReflFlags flags);
+  /// How many methods of `clazz` match the name under `flags` (each overload counts).
+  static int doesClassHaveMethod(JNIEnv* env, jobject clazz, const char* methodName,
+                                 cJBReflFlags flags);
+  /// How many fields of `clazz` match the name under `flags`.
+  static int doesClassHaveField(JNIEnv* env, jobject clazz, const char* fieldName,
+                                cJBReflFlags flags);
+  /// The return type descriptor of the one method selected as by
+  /// getMethodSignature; null if none.
+  static char* getMethodReturnType(JNIEnv* env, jobject clazz, const char* szMethodName,
+                                   const char* signature, cJBReflFlags flags);
+  /// The declared name of the only method that the name matches under `flags`;
+  /// null for none or several (overloads).
+  static char* getMethodNameUniqueMatch(JNIEnv* env, jobject clazz, const char* methodName,
+                                        cJBReflFlags flags);
+  /// How many methods of `clazz` match the name and the signature under `flags`.
+  static int doesClassHaveMethodAndSig(JNIEnv* env, jobject clazz, const char* methodName,
+                                       const char* signature, cJBReflFlags flags);
+  /// The JNI signature of the one constructor of the named class that the
+  /// signature (null: the class's only constructor) selects under `flags`; null if none.
+  static char* getCtorSignature(JNIEnv* env, const char* szClass, const char* signature,
+                                cJBReflFlags flags);
+  /// The type descriptor of the one field that the name and the type (null:
+  /// the name alone) select under `flags`; null if none.
+  static char* getFieldType(JNIEnv* env, jobject clazz, const char* sFieldName, const char* type,
+                            cJBReflFlags flags);
+  /// How many fields of `clazz` match the name and the type under `flags`.
+  static int doesClassHaveFieldWithType(JNIEnv* env, jobject clazz, const char* fieldName,
+                                        const char* type, cJBReflFlags flags);
+  /// The declared name of the only field that the name matches under `flags`;
+  /// null for none or several.
+  static char* getFieldNameUniqueMatch(JNIEnv* env, jobject clazz, const char* fieldName,
+                                       cJBReflFlags flags);
+
+  /// The one method of `clazz` that the name and the signature (null: the name
+  /// alone) select under `flags`, as getMethodSignature selects it, with its
+  /// declared name, its own descriptor, its modifiers (static or not) and its
+  /// declaring class: `getMethodMember(env, String, "VALUEOF", "(B)",
+  /// CHECK_SUPERCLASSES | DATA_PROMOTION_MATCH)` is `valueOf`,
+  /// `(I)Ljava/lang/String;`, static, declared by `java.lang.String`. An empty
+  /// cJBReflMember if none is selected (a null name selects none). The member
+  /// owns its strings (see cJBReflMember). Asserts that the helper is bound
+  /// ("Class_ReflObject"); throws cJBExceptJavaException if the helper method
+  /// throws, and what the call wrappers throw (cJBExceptJNIFailure if the
+  /// helper jar lacks ReflObject.describeMethod).
+  static cJBReflMember getMethodMember(JNIEnv* env, jobject clazz, const char* methodName,
+                                       const char* signature, cJBReflFlags flags);
+  /// The one field of `clazz` that the name and the type (null: the name alone)
+  /// select under `flags`, as getFieldType selects it, described as by
+  /// getMethodMember (the descriptor is the field's type). A name that two
+  /// supertypes' fields share (an ambiguous name) selects none. Asserts and
+  /// throws as getMethodMember (ReflObject.describeField).
+  static cJBReflMember getFieldMember(JNIEnv* env, jobject clazz, const char* fieldName,
+                                      const char* type, cJBReflFlags flags);
+  /// @}
 
 protected:
   explicit cJBReflUtil(JNIEnv* env);

@@ -1,6 +1,7 @@
 # Writes the class-data archive of the helper classes (zor_ebutil.jsa, beside
-# the helper jar zor-reflect uses) by asking zor-reflect a batch of questions
-# of every kind with --write-class-archive, so that the archive holds the
+# the helper jar zor-reflect uses, and its record zor_ebutil.jsa.record) by
+# asking zor-reflect a batch of questions of every kind with
+# --write-class-archive, so that the archive holds the
 # classes of each, with nothing from the environment on the class path
 # (an archive serves a class path that starts as the one it was written
 # with). A VM that cannot write one leaves none, and zor-reflect then starts

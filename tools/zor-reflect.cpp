@@ -5,6 +5,9 @@
 // every question through cJBReflUtil and the helper classes.
 #include <zor_ebutil/zor_ebutil.h>
 
+#include "zor-reflect/class_archive.h"
+#include "zor-reflect/class_path.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -98,7 +101,9 @@ const char kHelpQuestions[] =
     "                     the class path of the classes asked about, separated as\n"
     "                     the platform separates paths; without it, CLASSPATH, and\n"
     "                     without that the working directory. An entry DIR/* (or *)\n"
-    "                     stands for the .jar and .JAR files in DIR\n"
+    "                     stands for the .jar and .JAR files in DIR. An entry that\n"
+    "                     exists but cannot be read is a warning, and a class not\n"
+    "                     found while one is there is a failure\n"
     "  --file FILE        batch: read the questions from FILE\n"
     "  --write-class-archive\n"
     "                     answer, then write the helper classes' class-data\n"
@@ -124,11 +129,10 @@ const char kHelpQuestions[] =
     "\n"
     "Environment:\n";
 
-#if defined(_WIN32)
-const char kPathSeparator = ';';
-#else
-const char kPathSeparator = ':';
-#endif
+using zor_reflect::classArchiveFor;
+using zor_reflect::classPathOfEnvironment;
+using zor_reflect::expandWildcards;
+using zor_reflect::kPathSeparator;
 
 // Ends the question (or the run) with one line on stderr and exit status 2.
 struct Failure {
@@ -899,95 +903,27 @@ struct ClassEntry {
   std::string failure;    // why it cannot be loaded or its members cannot be read
 };
 
-// CLASSPATH, or the working directory when it is not set, as javap takes it
-// (set but empty, it stays empty).
-std::string classPathOfEnvironment() {
-  const char* value = std::getenv("CLASSPATH");
-  return value != nullptr ? value : ".";
-}
-
-// Whether a class path entry is a wildcard: "*" or one that ends in "/*"
-// ("\\*" as well on Windows), and no file of that name exists.
-bool isWildcard(const std::string& entry) {
-  if (entry.empty() || entry.back() != '*') return false;
-  if (entry.size() > 1) {
-    char before = entry[entry.size() - 2];
-#if defined(_WIN32)
-    if (before != '/' && before != '\\') return false;
-#else
-    if (before != '/') return false;
-#endif
-  }
-  std::error_code error;
-  return !fs::exists(entry, error);
-}
-
-// The class path with each wildcard entry replaced by the .jar and .JAR files
-// of its directory, as the java launcher expands them (JNI_CreateJavaVM does
-// not): in name order, subdirectories not searched; a directory without jars
-// gives no entry, one that cannot be read leaves the entry as it is.
-std::string expandWildcards(const std::string& classPath) {
-  std::string out;
-  bool first = true;
-  auto add = [&](const std::string& entry) {
-    if (!first) out += kPathSeparator;
-    out += entry;
-    first = false;
-  };
-  size_t start = 0;
-  while (true) {
-    size_t end = classPath.find(kPathSeparator, start);
-    std::string entry = classPath.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    std::error_code error;
-    std::string directory = entry.substr(0, entry.size() - 1);  // "dir/" or "" for the working directory
-    fs::directory_iterator files;
-    if (isWildcard(entry)) files = fs::directory_iterator(directory.empty() ? "." : directory, error);
-    if (!isWildcard(entry) || error) {
-      add(entry);
-    } else {
-      std::vector<std::string> jars;
-      for (; files != fs::directory_iterator() && !error; files.increment(error)) {
-        std::string file = files->path().filename().string();
-        bool jar = file.size() > 4 && (file.compare(file.size() - 4, 4, ".jar") == 0 ||
-                                       file.compare(file.size() - 4, 4, ".JAR") == 0);
-        std::error_code ignored;
-        if (jar && fs::is_regular_file(files->path(), ignored)) jars.push_back(directory + file);
-      }
-      std::sort(jars.begin(), jars.end());
-      for (const std::string& jar : jars) add(jar);
-    }
-    if (end == std::string::npos) return out;
-    start = end + 1;
-  }
-}
-
-// The class-data archive of the helper classes: beside the helper jar, with
-// its name (zor_ebutil.jsa). The build and the installation write it; a run
-// maps the helper classes from it already parsed and verified instead of
-// reading them from the jar.
-std::string classArchiveFor(const std::string& helperJar) {
-  return fs::path(helperJar).replace_extension(".jsa").string();
-}
-
 // The VM's options for a run, beside the class path; none changes an answer.
 // No run writes the VM's performance-data file (hsperfdata), which only
 // monitoring tools read. A single question lives some tens of milliseconds,
 // too short for the optimising compiler to pay back: the quick one alone
 // compiles. A batch may run long and keeps both. The helper classes come from
-// their class-data archive when there is one; the VM checks it against the jar
-// and the JDK and, when it is stale or damaged, loads from the jar as without
-// it, with its messages about the archive turned off so that nothing reaches
-// the output. Without an archive no archive option is given at all (a missing
-// one would also turn off the JDK's own). `writeArchive` makes the run write
-// the archive at its end instead. They are HotSpot's options; another VM
-// (ZOR_REFLECT_JVM) ignores them.
-std::vector<std::string> vmRunOptions(bool batch, const std::string& archive, bool writeArchive) {
+// their class-data archive when its record vouches for it (the VM maps an
+// archive blindly: one cut short or changed would crash it); the VM then
+// checks it against the jar and the JDK itself and, when it finds it stale,
+// loads from the jar as without it, with its messages about the archive
+// turned off so that nothing reaches the output. Without a sound archive no
+// archive option is given at all (a missing one would also turn off the JDK's
+// own). `writeArchive` makes the run write the archive at its end instead.
+// They are HotSpot's options; another VM (ZOR_REFLECT_JVM) ignores them.
+std::vector<std::string> vmRunOptions(bool batch, const std::string& helperJar, const std::string& jvmLibrary,
+                                      bool writeArchive) {
   std::vector<std::string> options{"-XX:-UsePerfData"};
   if (!batch) options.push_back("-XX:TieredStopAtLevel=1");
-  std::error_code error;
+  const std::string archive = classArchiveFor(helperJar);
   if (writeArchive) {
     options.push_back("-XX:ArchiveClassesAtExit=" + archive);
-  } else if (fs::is_regular_file(archive, error)) {
+  } else if (zor_reflect::archiveIsSound(archive, helperJar, jvmLibrary)) {
     options.push_back("-XX:SharedArchiveFile=" + archive);
     options.push_back("-Xshare:auto");
   } else {
@@ -1002,11 +938,13 @@ class Session {
 public:
   Session(const std::string& helperJar, const std::string& userClassPath, bool batch = false,
           bool writeArchive = false) {
-    CreateJavaVM create = openJvmLibrary(findJvmLibrary());
+    jvmLibrary_ = findJvmLibrary();
+    CreateJavaVM create = openJvmLibrary(jvmLibrary_);
     std::string classPath = "-Djava.class.path=" + helperJar;
     std::string expanded = expandWildcards(userClassPath);
     if (!expanded.empty()) classPath += kPathSeparator + expanded;
-    std::vector<std::string> runOptions = vmRunOptions(batch, classArchiveFor(helperJar), writeArchive);
+    unreadable_ = zor_reflect::unreadableEntries(expanded);
+    std::vector<std::string> runOptions = vmRunOptions(batch, helperJar, jvmLibrary_, writeArchive);
     std::vector<JavaVMOption> options{{const_cast<char*>(classPath.c_str()), nullptr}};
     for (std::string& option : runOptions) options.push_back({&option[0], nullptr});
     JavaVMInitArgs args{};
@@ -1023,6 +961,13 @@ public:
     try {
       if (cJBReflUtil::Instance(env_) == nullptr) throw Failure{"cannot bind the helper classes in " + helperJar};
       bindAdditions();
+      // Once per entry and run, whatever the questions: the VM's class loader
+      // itself passes such an entry over in silence.
+      for (const zor_reflect::UnreadableEntry& entry : unreadable_) {
+        tell(plainText("warning: the class path entry " + entry.entry + " cannot be read (" + entry.why +
+                           "); no class is found in it",
+                       false));
+      }
     } catch (cJBExcept& e) {
       std::string why = handler_->take(e.getErrorMessage() != nullptr ? e.getErrorMessage() : "");
       finish();
@@ -1038,6 +983,9 @@ public:
 
   JNIEnv* env() const { return env_; }
 
+  // The Java VM library the session loaded.
+  const std::string& jvmLibrary() const { return jvmLibrary_; }
+
   // What a wrapper's exception has to say, with the Java exception behind it.
   std::string explain(cJBExcept& e) {
     const char* message = e.getErrorMessage();
@@ -1045,12 +993,15 @@ public:
   }
 
   // The class of that name, loaded once and kept; entry.type is null when
-  // there is no such class.
+  // there is no such class. A class that is not found while a class path
+  // entry cannot be read may be in that entry: no answer can be given, and
+  // that is its failure.
   const ClassEntry& lookUp(const std::string& name) {
     auto found = classes_.find(name);
     if (found != classes_.end()) return found->second;
     ClassEntry entry;
     jclass local = load(name, &entry.failure);
+    if (local == nullptr && entry.failure.empty() && !unreadable_.empty()) entry.failure = notFoundBut(name);
     if (local != nullptr) {
       entry.type = static_cast<jclass>(cJBJNI::NewGlobalRef(env_, local, "zor-reflect"));
       cJBJNI::DeleteLocalRef(env_, local, "zor-reflect");
@@ -1108,6 +1059,16 @@ public:
   }
 
 private:
+  // Why a class that was not found has no answer: the entries it may be in.
+  std::string notFoundBut(const std::string& name) const {
+    std::string entries;
+    for (const zor_reflect::UnreadableEntry& entry : unreadable_) entries += (entries.empty() ? "" : ", ") + entry.entry;
+    return "class " + name + " was not found, but it may be in " +
+           (unreadable_.size() == 1 ? "the class path entry that cannot be read: "
+                                    : "the class path entries that cannot be read: ") +
+           entries;
+  }
+
   void bindAdditions() {
     classClass_ = cJBJNI::FindClass(env_, "java/lang/Class", cJBJNI::GLOBAL_REF, "zor-reflect");
     forName_ = cJBJNI::GetStaticMethodID(env_, classClass_, "forName",
@@ -1207,6 +1168,8 @@ private:
     vm_ = nullptr;
   }
 
+  std::string jvmLibrary_;
+  std::vector<zor_reflect::UnreadableEntry> unreadable_;  // the user class path's
   JavaVM* vm_ = nullptr;
   JNIEnv* env_ = nullptr;
   DescribingHandler* handler_ = nullptr;
@@ -1582,6 +1545,20 @@ std::string helpText(const char* argv0) {
 #endif
 }
 
+// After a run with --write-class-archive: the record of the archive that the
+// VM wrote as it ended, without which no run takes the archive. A VM that
+// wrote none leaves nothing to record. Throws Failure when the record cannot
+// be written, and then removes the archive, of no use without it.
+void recordClassArchive(const std::string& helperJar, const std::string& jvmLibrary) {
+  const std::string archive = classArchiveFor(helperJar);
+  std::error_code error;
+  if (!fs::is_regular_file(archive, error)) return;
+  const std::string why = zor_reflect::writeArchiveRecord(archive, helperJar, jvmLibrary);
+  if (why.empty()) return;
+  fs::remove(archive, error);
+  throw Failure{"cannot record the class-data archive: " + why};
+}
+
 int run(int argc, char** argv) {
   Options options;
   Question question;
@@ -1613,21 +1590,28 @@ int run(int argc, char** argv) {
     std::string classPath = options.classPathGiven ? classPathForVm(options.classPath) : classPathOfEnvironment();
     std::string helperJar = findHelperJar(argv[0]);
     if (options.writeArchive) {
-      // The VM will not write over a read-only archive; a failed removal
-      // (none there) is no error.
+      // The VM will not write over a read-only archive, and the old record
+      // must not outlive it; a failed removal (none there) is no error.
       std::error_code error;
       fs::remove(classArchiveFor(helperJar), error);
+      fs::remove(zor_reflect::archiveRecordFor(classArchiveFor(helperJar)), error);
     }
-    Session session(helperJar, classPath, batch, options.writeArchive);
     int status;
-    if (batch) {
-      status = runBatch(session, options.fileGiven ? static_cast<std::istream&>(file) : std::cin, options, out);
-    } else {
-      Answer answer = ask(session, question);
-      out.write(render(answer, options.json));
-      status = answer.complete() ? 0 : 1;
+    std::string jvmLibrary;
+    {
+      // The VM writes the archive when it ends, with the session.
+      Session session(helperJar, classPath, batch, options.writeArchive);
+      jvmLibrary = session.jvmLibrary();
+      if (batch) {
+        status = runBatch(session, options.fileGiven ? static_cast<std::istream&>(file) : std::cin, options, out);
+      } else {
+        Answer answer = ask(session, question);
+        out.write(render(answer, options.json));
+        status = answer.complete() ? 0 : 1;
+      }
+      out.flush();
     }
-    out.flush();
+    if (options.writeArchive) recordClassArchive(helperJar, jvmLibrary);
     return status;
   } catch (const Failure& e) {
     tell(plainText(e.message, false));

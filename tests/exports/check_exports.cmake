@@ -22,7 +22,9 @@ foreach(required
     "cJBJNI::setJavaVM" "cJBThreadScope::attach" "cJBThreadScope::javaVM"
     "cJBJNI::toStdString" "cJBJNI::toJavaString" "cJBJNI::getExceptionHandler"
     "cJBBorrowed::giveBack" "cJBNativeBoundary::raise"
-    "cJBKeepingExceptionHandler::handleException")
+    "cJBKeepingExceptionHandler::handleException"
+    "cJBReflMember::~cJBReflMember()" "cJBReflUtil::getMethodMember(" "cJBReflUtil::getFieldMember("
+    "cJBReflUtil::getMethodSignature(JNIEnv_*, _jobject*, char const*, char const*, cJBReflFlags)")
   string(FIND "${symbols}" "${required}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "${required} is not exported")

@@ -40,11 +40,13 @@ list(REMOVE_ITEM missing ${installed})
 if(unlisted OR missing)
   fail("install manifest and tree differ; installed, not in the manifest: ${unlisted}; in the manifest, not installed: ${missing}")
 endif()
-# The class-data archive is written by running the installed zor-reflect, not
-# copied: it must be in the manifest all the same.
-if(NOT "share/zor_ebutil/zor_ebutil.jsa" IN_LIST manifest)
-  fail("the class-data archive is not in the manifest: ${manifest}")
-endif()
+# The class-data archive and its record are written by running the installed
+# zor-reflect, not copied: they must be in the manifest all the same.
+foreach(written zor_ebutil.jsa zor_ebutil.jsa.record)
+  if(NOT "share/zor_ebutil/${written}" IN_LIST manifest)
+    fail("share/zor_ebutil/${written} is not in the manifest: ${manifest}")
+  endif()
+endforeach()
 
 # The table's rows: from the line "The install tree ..." to the first line after it that
 # is not a table row; each path is a `quoted` name in the first column.

@@ -2,8 +2,8 @@
 # Makes the Debian packages of a build tree with CPack and checks them
 # without installing them: each package's control fields, that the three
 # packages hold every file of a plain installation but the class-data archive
-# (which zor-reflect's maintainer scripts write and remove) and nothing else
-# but their copyright files; then, in the unpacked tree, a client built with
+# and its record (which zor-reflect's maintainer scripts write and remove) and
+# nothing else but their copyright files; then, in the unpacked tree, a client built with
 # pkg-config alone and the maintainer scripts run against it (DPKG_ROOT).
 #   check_deb.sh BUILD_DIR WORK CXX CLIENT_DIR VERSION CPACK
 set -euo pipefail
@@ -69,7 +69,7 @@ for p in $runtime $dev $tool; do
 done
 cmake --install "$build" --prefix "$work/plain" >/dev/null
 (cd "$work/plain" && find . -type f -o -type l) | sed 's|^\./|usr/|' |
-  grep -vx 'usr/share/zor_ebutil/zor_ebutil\.jsa' | sort >"$work/plain.files"
+  grep -vxE 'usr/share/zor_ebutil/zor_ebutil\.jsa(\.record)?' | sort >"$work/plain.files"
 cat "$work"/{$runtime,$dev,$tool}.files | grep -v '^usr/share/doc/[^/]*/copyright$' | sort >"$work/packaged.files"
 if ! diff -u "$work/plain.files" "$work/packaged.files"; then
   fail "the packages' files are not those of a plain installation"
@@ -101,6 +101,7 @@ archive=$root/usr/share/zor_ebutil/zor_ebutil.jsa
 [ ! -e "$archive" ] || fail "an archive in the package"
 DPKG_ROOT=$root sh "$work/ctl/postinst" configure
 [ -f "$archive" ] || fail "postinst wrote no archive"
+[ -f "$archive.record" ] || fail "postinst wrote no record of the archive"
 out=$("$root/usr/bin/zor-reflect" field java.lang.Integer MAX_VALUE | grep '^type:')
 [ "$out" = "type: I" ] || fail "unpacked zor-reflect: $out"
 DPKG_ROOT=$root sh "$work/ctl/prerm" remove

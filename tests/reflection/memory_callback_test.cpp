@@ -3,6 +3,7 @@
 // of their own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -111,6 +112,38 @@ TEST_F(MemoryCallbackTest, EachAnswerTakesOneBufferOfItsLengthPlusOneFromTheCall
     cJBJNI::freeMemory(answer);
     EXPECT_EQ(g_allocations.freed, std::vector<char*>{answer});
   }
+}
+
+// A member's three strings come from the callback, each of its length plus
+// one, and go back through it when the member is destroyed; no answer takes
+// none; a buffer the callback does not give leaves the member empty, with
+// what it did give back.
+TEST_F(MemoryCallbackTest, AMembersStringsComeFromTheCallbackAndGoBackWithIt) {
+  const cJBReflFlags flags = cJBReflFlags::CHECK_SUPERCLASSES | cJBReflFlags::DATA_PROMOTION_MATCH;
+  {
+    cJBReflMember member = cJBReflUtil::getMethodMember(env, dog, "FEED", "(S)", flags);
+    ASSERT_TRUE(member);
+    EXPECT_EQ(g_allocations.sizes, (std::vector<int>{5, 5, 23}));  // "feed", "(I)V", "zortest.reflfix.Animal"
+    EXPECT_EQ(g_allocations.given,
+              (std::vector<char*>{const_cast<char*>(member.name()), const_cast<char*>(member.descriptor()),
+                                  const_cast<char*>(member.declaringClass())}));
+    EXPECT_TRUE(g_allocations.freed.empty());
+  }
+  std::vector<char*> freed = g_allocations.freed;
+  std::sort(freed.begin(), freed.end());
+  std::vector<char*> given = g_allocations.given;
+  std::sort(given.begin(), given.end());
+  EXPECT_EQ(freed, given);
+
+  g_allocations = Allocations{};
+  EXPECT_FALSE(cJBReflUtil::getMethodMember(env, dog, "feed", nullptr, flags));
+  EXPECT_TRUE(g_allocations.sizes.empty());
+
+  g_allocations = Allocations{};
+  g_allocations.yieldNothing = true;
+  EXPECT_FALSE(cJBReflUtil::getFieldMember(env, dog, "cube", nullptr, flags));
+  EXPECT_EQ(g_allocations.sizes, std::vector<int>{5});
+  EXPECT_TRUE(g_allocations.freed.empty());  // the callback gave nothing to give back
 }
 
 // A callback that gives no buffer: the query answers null instead of copying

@@ -23,6 +23,7 @@ fi
 # and the installed copy takes its helper classes from it.
 archive="$work/prefix/share/zor_ebutil/zor_ebutil.jsa"
 [ -s "$archive" ] || { echo "FAIL the installation wrote no $archive"; exit 1; }
+[ -s "$archive.record" ] || { echo "FAIL the installation wrote no $archive.record"; exit 1; }
 env -u ZOR_EBUTIL_JAR -u CLASSPATH JAVA_TOOL_OPTIONS="-Xlog:class+load:file=$work/loaded" \
   "$exe" method java.lang.String charAt '(I)' >/dev/null 2>&1
 if grep -q 'ReflClass source: shared objects file' "$work/loaded"; then

@@ -17,9 +17,9 @@
 #include <cstring>
 #include <string>
 
+#include "base/detail/utf.h"
 #include "bridge/Common/Code/detail/locator.h"
 #include "bridge/Common/Code/detail/platform.h"
-#include "jni/detail/utf8.h"
 
 namespace zor_ebutil_detail {
 namespace {
@@ -66,62 +66,23 @@ bool readRegistryFile(const char* path, std::string& text) {
   return ok;
 }
 
-// Strict UTF-8 (RFC 3629): the shortest form only, no surrogates, nothing
-// beyond U+10FFFF. Java's own modified UTF-8 differs exactly there (U+0000 as
-// C0 80, supplementary characters as two surrogates of three bytes each), so
-// the native method never hands these bytes to the VM as they are.
+// Strict UTF-8 (RFC 3629) into `out`, of `capacity` units: the shortest form
+// only, no surrogates, nothing beyond U+10FFFF. Java's own modified UTF-8
+// differs exactly there (U+0000 as C0 80, supplementary characters as two
+// surrogates of three bytes each), so the native method never hands these
+// bytes to the VM as they are. The number of units, or -1.
 int decodeUtf8(const char* text, std::uint16_t* out, int capacity) {
+  const std::size_t length = std::strlen(text);
   int n = 0;
-  auto put = [&](unsigned unit) {
-    if (n == capacity) return false;
-    out[n++] = static_cast<std::uint16_t>(unit);
-    return true;
-  };
-  const auto* p = reinterpret_cast<const unsigned char*>(text);
-  while (*p != 0) {
-    const unsigned lead = *p++;
-    unsigned code;
-    int trail;
-    unsigned least;
-    if (lead < 0x80) {
-      if (!put(lead)) return -1;
-      continue;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      code = lead & 0x1F, trail = 1, least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      code = lead & 0x0F, trail = 2, least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      code = lead & 0x07, trail = 3, least = 0x10000;
-    } else {
-      return -1;  // a trail byte, C0, C1 or F5..FF
-    }
-    for (int i = 0; i < trail; ++i) {
-      const unsigned next = *p;
-      if ((next & 0xC0) != 0x80) return -1;  // also the terminator: a cut sequence
-      code = (code << 6) | (next & 0x3F);
-      ++p;
-    }
-    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return -1;
-    if (code >= 0x10000) {
-      code -= 0x10000;
-      if (!put(0xD800 | (code >> 10)) || !put(0xDC00 | (code & 0x3FF))) return -1;
-    } else if (!put(code)) {
-      return -1;
-    }
+  for (std::size_t i = 0; i < length;) {
+    const long code = nextUtf8CodePoint(text, length, i);
+    if (code < 0) return -1;
+    std::uint16_t units[2];
+    const int count = putUtf16(static_cast<unsigned long>(code), units);
+    if (count > capacity - n) return -1;
+    for (int k = 0; k < count; ++k) out[n++] = units[k];
   }
   return n;
-}
-
-bool encodeUtf8(const std::uint16_t* text, std::size_t length, std::string& out) {
-  out.clear();
-  for (std::size_t i = 0; i < length;) {
-    const long code = zor_ebutil_detail::nextCodePoint(text, length, i);
-    if (code < 0) return false;  // a lone surrogate stands for no character
-    char bytes[4];
-    out.append(bytes, static_cast<std::size_t>(
-                          zor_ebutil_detail::putUtf8(static_cast<unsigned long>(code), bytes)));
-  }
-  return true;
 }
 
 class LinuxPlatform final : public Platform {
@@ -192,7 +153,8 @@ public:
 
   bool narrowFromUtf16(const std::uint16_t* units, std::size_t length,
                        std::string& out) const override {
-    return encodeUtf8(units, length, out);
+    // A lone surrogate stands for no character.
+    return utf16ToUtf8(units, length, out, Malformed::Fail);
   }
 
   int utf16FromNarrow(const char* text, std::uint16_t* out, int capacity) const override {

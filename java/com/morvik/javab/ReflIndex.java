@@ -192,6 +192,8 @@ final class ReflIndex {
          */
         private final List<Member> inheritable;
         private final List<Member> ownMethodList;
+        /** Every method the class file declares, bridges included, as javap lists them; null if unreadable. */
+        private final List<Member> declaredMethodList;
         final MemberTable ownMethods;
         final MemberTable allMethods;
         final Member[] constructors;
@@ -211,15 +213,16 @@ final class ReflIndex {
         private final ConcurrentHashMap<String, WeakReference<Class<?>>> resolved =
                 new ConcurrentHashMap<String, WeakReference<Class<?>>>();
 
-        private ClassInfo(Class<?> type, List<Member> ownMethods, MethodLists methods,
+        private ClassInfo(Class<?> type, List<Member> declaredMethods, MethodLists methods,
                 List<Member> reflectedFields, List<ClassInfo> supers, Member[] constructors, String problem) {
             this.type = type;
             this.problem = problem;
             List<Member> allMethods = methods == null ? null : methods.visible;
             this.allMethodList = allMethods;
             this.inheritable = methods == null ? null : methods.inheritable;
-            this.ownMethodList = ownMethods;
-            this.ownMethods = table(ownMethods);
+            this.declaredMethodList = declaredMethods == null ? null : Collections.unmodifiableList(declaredMethods);
+            this.ownMethodList = withoutBridges(declaredMethods);
+            this.ownMethods = table(ownMethodList);
             this.allMethods = table(allMethods);
             this.reflectedFields = reflectedFields;
             this.supers = supers;
@@ -229,6 +232,11 @@ final class ReflIndex {
         /** What the class itself declares; null if it cannot be read. */
         List<Member> ownMethodList() {
             return ownMethodList;
+        }
+
+        /** What the class declares, bridge methods included; null if it cannot be read. */
+        List<Member> declaredMethodList() {
+            return declaredMethodList;
         }
 
         List<Member> ownFieldList() {
@@ -309,7 +317,7 @@ final class ReflIndex {
                         problem[0] = s.problem;
                     }
                 }
-                return new ClassInfo(type, withoutBridges(declared), inheritMethods(type, declared, supers),
+                return new ClassInfo(type, declared, inheritMethods(type, declared, supers),
                         ownFields, supers, constructors, problem[0]);
             } catch (RuntimeException e) {
                 return new ClassInfo(type, null, null, null, null, null, e.toString());
@@ -689,9 +697,9 @@ final class ReflIndex {
             }
         }
 
-        /** The modifier bits of a field's access flags that {@link Modifier} knows. */
+        /** The modifier bits of a field's access flags that reflection gives for a field. */
         private static final int FIELD_MODIFIERS = Modifier.PUBLIC | Modifier.PRIVATE | Modifier.PROTECTED
-                | Modifier.STATIC | Modifier.FINAL | Modifier.VOLATILE | Modifier.TRANSIENT;
+                | Modifier.STATIC | Modifier.FINAL | Modifier.VOLATILE | Modifier.TRANSIENT | SYNTHETIC;
 
         private static void skip(DataInputStream data, long n) throws IOException {
             while (n > 0) {

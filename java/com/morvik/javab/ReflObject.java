@@ -363,6 +363,55 @@ public final class ReflObject {
     }
 
     /**
+     * Describes the members that the class itself declares, as {@code javap -p} lists them: every
+     * field, constructor and method whatever its access, bridge and synthetic methods included,
+     * in the lines of {@link #describeMembers} (the modifiers hold the class file's bridge (0x40)
+     * and synthetic (0x1000) bits of a method). The static initialiser is no member and is left
+     * out. A field that the JDK's reflection filter hides is listed as {@link #describeMembers}
+     * lists it.
+     *
+     * @param type the class to look in
+     * @param name the name to match ({@code METHODNAME_MATCH_EXACTCASE} applies, the other flags
+     *     do not; "&lt;init&gt;" selects the constructors); null for every declared member
+     * @param flags matching flags
+     * @return the lines, "" for none or null class
+     */
+    public static String describeDeclaredMembers(Class<?> type, String name, int flags) {
+        if (type == null) {
+            return "";
+        }
+        ReflIndex.ClassInfo info = ReflIndex.info(type);
+        java.util.List<Member> fields = new java.util.ArrayList<Member>();
+        java.util.List<Member> methods = new java.util.ArrayList<Member>();
+        java.util.List<Member> ctors = new java.util.ArrayList<Member>();
+        addNamed(fields, info.ownFieldList(), name, flags);
+        addNamed(methods, info.declaredMethodList(), name, flags);
+        // "<init>" is no name a method can have: it names the constructors in any case mode.
+        if (name == null || name.equals("<init>")) {
+            addAll(ctors, info.constructors);
+        }
+        StringBuilder out = new StringBuilder();
+        describe(out, "field", fields);
+        describe(out, "ctor", ctors);
+        describe(out, "method", methods);
+        return out.toString();
+    }
+
+    /** The members of the list that the name matches under the flags; all of them for no name. */
+    private static void addNamed(java.util.List<Member> to, java.util.List<Member> from, String name, int flags) {
+        if (from == null) {
+            return;
+        }
+        boolean exact = (flags & METHODNAME_MATCH_EXACTCASE) != 0;
+        String folded = name == null || exact ? name : ReflIndex.fold(name);
+        for (Member m : from) {
+            if (name == null || (exact ? m.name.equals(name) : ReflIndex.fold(m.name).equals(folded))) {
+                to.add(m);
+            }
+        }
+    }
+
+    /**
      * Describes the one method that {@link #getSignatureByNameAndSig} selects, as one line of
      * {@link #describeMembers} without its kind and line end: name, descriptor, modifiers,
      * declaring class.

@@ -926,6 +926,32 @@ public final class ReflHelpersTest {
         check("describeMethod(String, valueOf, none)", ReflObject.describeMethod(String.class, "valueOf", null, 13), null);
         check("describeField(Dog, kingdom)", ReflObject.describeField(zortest.reflfix.Dog.class, "KINGDOM", null, 13),
                 "kingdom\tLjava/lang/String;\t9\tzortest.reflfix.Animal");
+        // Declared members only, as javap -p lists them: private ones, bridges and constructors,
+        // nothing inherited.
+        check("describeDeclaredMembers(Derived)", ReflObject.describeDeclaredMembers(Derived.class, null, 0),
+                "field\tsize\tI\t1\tzortest.refl.Derived\n"
+                + "ctor\t<init>\t()V\t1\tzortest.refl.Derived\n"
+                + "method\thook\t(I)V\t1\tzortest.refl.Derived\n"
+                + "method\tmake\t()Ljava/lang/Object;\t4161\tzortest.refl.Derived\n"
+                + "method\tmake\t()Ljava/lang/String;\t1\tzortest.refl.Derived\n"
+                + "method\tname\t()Ljava/lang/String;\t1\tzortest.refl.Derived\n"
+                + "method\tshared\t()I\t1\tzortest.refl.Derived\n");
+        check("describeDeclaredMembers(Base, HIDDEN, loose): a private method",
+                ReflObject.describeDeclaredMembers(Base.class, "HIDDEN", 1),
+                "method\thidden\t()V\t2\tzortest.refl.Base\n");
+        check("describeDeclaredMembers(Base, HIDDEN, exact case)",
+                ReflObject.describeDeclaredMembers(Base.class, "HIDDEN", EXACT), "");
+        check("describeDeclaredMembers(Dog, displayName): inherited, so not declared",
+                ReflObject.describeDeclaredMembers(zortest.reflfix.Dog.class, "displayName", SUP), "");
+        check("describeDeclaredMembers(Animal, <init>)",
+                ReflObject.describeDeclaredMembers(zortest.reflfix.Animal.class, "<init>", 0),
+                "ctor\t<init>\t()V\t1\tzortest.reflfix.Animal\nctor\t<init>\t(I)V\t1\tzortest.reflfix.Animal\n");
+        check("describeDeclaredMembers(ChildJob): declares nothing",
+                ReflObject.describeDeclaredMembers(ForeignClasses.get("zortest.foreign.ChildJob"), null, 0), "");
+        check("describeDeclaredMembers(Job): the synthetic twin too",
+                ReflObject.describeDeclaredMembers(ForeignClasses.get("zortest.foreign.Job"), null, 0),
+                "method\tcancel\t()V\t1025\tzortest.foreign.Job\nmethod\tcancel\t()Z\t5121\tzortest.foreign.Job\n");
+        check("describeDeclaredMembers(null)", ReflObject.describeDeclaredMembers(null, null, 0), "");
         check("getMembersError(String)", ReflObject.getMembersError(String.class), null);
         check("getMembersError(unreadable MissingDepHolder)", ReflObject.getMembersError(loadWithoutDependency()),
                 "java.lang.NoClassDefFoundError: zortest/refl/MissingDep");

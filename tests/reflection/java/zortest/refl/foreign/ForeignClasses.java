@@ -21,6 +21,8 @@ import java.util.Map;
  *     hidden deprecated overload); {@code ChildJob} extends it and declares nothing.</li>
  * <li>{@code ShowDefault} has a default {@code show()}, the unrelated {@code ShowAbstract} an
  *     abstract one, and {@code ShowBoth} extends both (a Java compiler refuses that source).</li>
+ * <li>{@code OddNames} declares a static method named {@link #ODD_NAME}, with a tab, a line feed
+ *     and a backslash in it (the class file allows them).</li>
  * </ul>
  */
 public final class ForeignClasses {
@@ -28,6 +30,9 @@ public final class ForeignClasses {
 
     private static final String OBJECT = "java/lang/Object";
     private static final String PACKAGE = "zortest/foreign/";
+
+    /** The name of OddNames's one method. */
+    public static final String ODD_NAME = "tab\there\nline\\back";
 
     private static final Map<String, byte[]> FILES = new HashMap<String, byte[]>();
 
@@ -47,6 +52,8 @@ public final class ForeignClasses {
         add(ClassFileWriter.anInterface(PACKAGE + "ShowAbstract")
                 .method(PUBLIC | ABSTRACT, "show", "()Ljava/lang/String;"));
         add(ClassFileWriter.anInterface(PACKAGE + "ShowBoth", PACKAGE + "ShowDefault", PACKAGE + "ShowAbstract"));
+        add(ClassFileWriter.aClass(PACKAGE + "OddNames", OBJECT)
+                .method(PUBLIC | STATIC, ODD_NAME, "()V"));
     }
 
     private static void add(ClassFileWriter writer) {
