@@ -1,6 +1,10 @@
 #ifndef ZOR_EBUTIL_CJBKEEPINGEXCEPTIONHANDLER_H
 #define ZOR_EBUTIL_CJBKEEPINGEXCEPTIONHANDLER_H
 
+/// \file
+/// Addition: cJBKeepingExceptionHandler, the handler that keeps each thread's
+/// last Java exception.
+
 #include <jni.h>
 
 #include "../jni/cJBRefs.h"

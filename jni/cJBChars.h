@@ -1,10 +1,11 @@
 #ifndef ZOR_EBUTIL_CJBCHARS_H
 #define ZOR_EBUTIL_CJBCHARS_H
 
-// Additions: characters and elements borrowed from the VM for the extent of a
-// C++ scope. Each guard borrows with the guarded Get wrapper (so it throws
-// what that wrapper throws) and gives the buffer back exactly once, when it
-// goes out of scope, also while an exception unwinds.
+/// \file
+/// Additions: characters and elements borrowed from the VM for the extent of a
+/// C++ scope. Each guard borrows with the guarded Get wrapper (so it throws
+/// what that wrapper throws) and gives the buffer back exactly once, when it
+/// goes out of scope, also while an exception unwinds.
 
 #include <jni.h>
 
@@ -27,12 +28,15 @@ public:
   static void giveBack(JNIEnv* env, jstring str, const char* chars) noexcept;
   /// Gives back UTF-16 characters of `str`. Never throws.
   static void giveBack(JNIEnv* env, jstring str, const jchar* chars) noexcept;
-  /// Gives back the elements of `array` with the release `mode` (0: copied
-  /// back, JNI_ABORT: dropped), noted under `label`. Never throws.
+  /// \name Elements of the eight primitive array types
+  ///@{
 #define ZOR_EBUTIL_DECLARE_GIVE_BACK(Name, Type, ArrayType) \
   static void giveBack(JNIEnv* env, ArrayType array, Type* elems, jint mode, const char* label) noexcept;
+  /// Gives back the elements of `array` with the release `mode` (0: copied
+  /// back, JNI_ABORT: dropped), noted under `label`. Never throws.
   ZOR_EBUTIL_JNI_PRIMITIVES(ZOR_EBUTIL_DECLARE_GIVE_BACK)
 #undef ZOR_EBUTIL_DECLARE_GIVE_BACK
+  ///@}
 };
 
 /// Addition: the modified UTF-8 characters of a Java string
@@ -139,6 +143,7 @@ namespace zor_ebutil_detail {
 // The array handle type and the Get wrapper of each element type.
 template <class T>
 struct ElementsOf;
+/// Internal to the header: ElementsOf for one of the eight primitive types.
 #define ZOR_EBUTIL_ELEMENTS_OF(Name, Type, ArrayType)                                        \
   template <>                                                                                \
   struct ElementsOf<Type> {                                                                  \

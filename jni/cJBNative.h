@@ -1,6 +1,10 @@
 #ifndef ZOR_EBUTIL_CJBNATIVE_H
 #define ZOR_EBUTIL_CJBNATIVE_H
 
+/// \file
+/// Addition: cJBNative, the boundary of a native method: no C++ exception
+/// reaches the VM.
+
 #include <jni.h>
 
 #include <exception>
