@@ -29,9 +29,10 @@
 ///   primitive E).
 ///
 /// Anything else (bool, int*, a class without a binary name) does not compile.
-/// Arguments of reference types take the JNI reference or any owned reference
-/// (anything whose get() gives it); results of reference types come back as
-/// owned local references. Handles are meant to be static: they keep what
+/// Arguments of reference types take the JNI reference or an owned local or
+/// global reference (cJBLocalRef, cJBGlobalRef; a cJBWeakRef passes as its
+/// toLocal(env)); results of reference types come back as owned local
+/// references (cJBLocalRef). Handles are meant to be static: they keep what
 /// they found for the life of the process, and the class's global reference
 /// is never deleted.
 
