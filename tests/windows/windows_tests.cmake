@@ -124,13 +124,10 @@ zor_add_windows_test(bridge_tests CODE_PAGES 1252 COMMAND bridge_tests)
 
 # ---- zor-reflect's parts that need no VM: the names of gen's accessors, and
 # a file written whole (MoveFileExW over an existing file) -----------------------
-add_executable(gen_model_tests ${ZOR_TESTS}/tool_gen/gen_model_test.cpp
-  ${PROJECT_SOURCE_DIR}/tools/zor-reflect/gen_model.cpp ${PROJECT_SOURCE_DIR}/tools/zor-reflect/jni_names.cpp)
-add_executable(whole_file_tests ${ZOR_TESTS}/tool_gen/whole_file_test.cpp
-  ${PROJECT_SOURCE_DIR}/tools/zor-reflect/whole_file.cpp)
+add_executable(gen_model_tests ${ZOR_TESTS}/tool_gen/gen_model_test.cpp)
+add_executable(whole_file_tests ${ZOR_TESTS}/tool_gen/whole_file_test.cpp)
 foreach(name gen_model_tests whole_file_tests)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tools/zor-reflect)
-  target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE zor_reflect_core GTest::gtest_main)
   zor_add_windows_test(${name} CODE_PAGES 1252 COMMAND ${name})
 endforeach()
 
