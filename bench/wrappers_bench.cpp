@@ -660,7 +660,10 @@ void defineOwnedRows() {
   }
   add({"cJBThreadScope attached (x GetEnv)", 1.05, false, 0, B, Held::None,
        nullptr,
-       ZOR_LOOP(JNIEnv* e = nullptr; benchmark::DoNotOptimize(g_vm->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_2)); benchmark::DoNotOptimize(e)),
+       // GetEnv as a caller must use it: its environment is one only with JNI_OK.
+       ZOR_LOOP(JNIEnv* e = nullptr;
+                if (g_vm->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_2) != JNI_OK) e = nullptr;
+                benchmark::DoNotOptimize(e)),
        ZOR_LOOP(cJBThreadScope scope; benchmark::DoNotOptimize(scope.env()))});
 }
 
