@@ -69,6 +69,14 @@ using TakesClass = cJBStaticMethod<Point, void(jclass)>;
 static_assert(!std::is_invocable_v<const TakesClass&, JNIEnv*, jstring>);
 static_assert(std::is_invocable_v<const TakesClass&, JNIEnv*, jclass>);
 static_assert(std::is_invocable_v<const TakesClass&, JNIEnv*, std::nullptr_t>);
+// Owned references pass as they are, local and global; a weak one does not
+// (its object may be gone: its toLocal(env) passes).
+using TakesTwo = cJBStaticMethod<Point, void(jobject, jstring)>;
+static_assert(std::is_invocable_v<const TakesTwo&, JNIEnv*, const cJBLocalRef<jstring>&,
+                                  const cJBGlobalRef<jstring>&>);
+static_assert(!std::is_invocable_v<const TakesTwo&, JNIEnv*, const cJBWeakRef<jstring>&, jstring>);
+static_assert(std::is_invocable_v<const TakesTwo&, JNIEnv*, const cJBLocalRef<jclass>&, jstring>);
+static_assert(!std::is_invocable_v<const TakesTwo&, JNIEnv*, jobject, const cJBLocalRef<jclass>&>);
 
 TEST(TypedDescriptors, AreConstantsOfTheBinary) {
   // One object of static storage, the same on every call: nothing is

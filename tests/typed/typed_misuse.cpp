@@ -25,6 +25,10 @@ void misuse(JNIEnv* env, jstring text) {
 #elif ZORTEST_CASE == 6
   static const cJBField<Point, void> f("f");
   f.get(env, nullptr);
+#elif ZORTEST_CASE == 7  // a weak reference passes only as a local one made from it
+  static const cJBStaticMethod<Point, void(jstring)> m("m");
+  cJBWeakRef<jstring> weak(env, text);
+  m(env, weak);
 #endif
   static_cast<void>(env);
   static_cast<void>(text);

@@ -19,8 +19,8 @@
 namespace zor_ebutil_detail {
 
 // A reference argument: the JNI reference itself (null included), or an owned
-// reference of the C++ layer (anything whose get() gives one), which stays
-// the caller's.
+// reference of the C++ layer (anything whose get() gives one, but a weak
+// one), which stays the caller's.
 template <class Jni>
 class RefArg {
 public:
@@ -30,6 +30,10 @@ public:
             class = std::enable_if_t<std::is_convertible_v<
                 decltype(std::declval<const Owner&>().get()), Jni>>>
   RefArg(const Owner& owner) : m_ref(owner.get()) {}
+  // A weak reference's object may be gone by the time the VM reads it: pass
+  // its toLocal(env) instead.
+  template <class U>
+  RefArg(const VmWideRef<U, WeakKind>&) = delete;
 
   Jni get() const { return m_ref; }
 
