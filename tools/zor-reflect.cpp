@@ -7,6 +7,8 @@
 
 #include "zor-reflect/class_archive.h"
 #include "zor-reflect/class_path.h"
+#include "zor-reflect/modifiers.h"
+#include "zor-reflect/nested_names.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,6 +22,7 @@
 #include <map>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #if defined(_WIN32)
@@ -37,7 +40,7 @@ const char kUsage[] =
     "       zor-reflect [OPTIONS] method CLASS NAME [SIGNATURE]\n"
     "       zor-reflect [OPTIONS] field CLASS NAME [TYPE]\n"
     "       zor-reflect [OPTIONS] ctor CLASS [SIGNATURE]\n"
-    "       zor-reflect [OPTIONS] members CLASS [NAME]\n"
+    "       zor-reflect [OPTIONS] members [--declared] CLASS [NAME]\n"
     "       zor-reflect [OPTIONS] batch [--file FILE]\n"
     "       zor-reflect --help | --version\n";
 
@@ -74,15 +77,22 @@ const char kHelpQuestions[] =
     "                                 signature: the JNI signature of the one\n"
     "                                 constructor that SIGNATURE selects\n"
     "  members CLASS [NAME]           every field, constructor and method of the class\n"
-    "                                 (declared and inherited), or those called NAME:\n"
-    "                                 kind, static, name, descriptor, type (the field\n"
-    "                                 or return type) and the declaring class\n"
+    "                                 (declared and inherited; with --declared, those\n"
+    "                                 it declares, as javap -p lists them), or those\n"
+    "                                 called NAME: kind, modifiers (access: public,\n"
+    "                                 protected, package or private; static, final,\n"
+    "                                 abstract, native, synthetic, bridge), name,\n"
+    "                                 descriptor, type (the field or return type) and\n"
+    "                                 the declaring class\n"
     "  batch                          questions from standard input (or --file), one\n"
     "                                 per line in the same words as on the command\n"
     "                                 line (quote with '...' or \"...\"); one answer\n"
     "                                 per line, all from one Java VM\n"
     "\n"
-    "Class names may be dotted or slashed (java.util.Map$Entry, java/lang/String).\n"
+    "Class names may be dotted or slashed (java.util.Map$Entry, java/lang/String);\n"
+    "a nested class may be written with a dot (java.util.Map.Entry) when no class\n"
+    "of that name exists. A method name that several methods share, asked without\n"
+    "a signature, is answered with their number (overloads).\n"
     "Signatures and types are JNI descriptors: (ILjava/lang/String;)V, I,\n"
     "[Ljava/lang/Object;. The return type may be left out of a signature: (I); a\n"
     "return type given must match. A type may also be a class name.\n"
@@ -97,6 +107,7 @@ const char kHelpQuestions[] =
     "                     with the keys of the text output (an absent answer is\n"
     "                     null); members gives one object per member\n"
     "  --exact-case       names match with exact case only\n"
+    "  --declared         members: only the members the class declares itself\n"
     "  -cp PATH, --class-path PATH, --classpath PATH\n"
     "                     the class path of the classes asked about, separated as\n"
     "                     the platform separates paths; without it, CLASSPATH, and\n"
@@ -612,6 +623,7 @@ struct Question {
   std::string verb;               // class, method, field, ctor, members
   std::vector<std::string> args;  // modified UTF-8
   bool exactCase = false;
+  bool declared = false;  // members: what the class declares itself only
 };
 
 struct Options {
@@ -619,6 +631,7 @@ struct Options {
   bool help = false;
   bool version = false;
   bool exactCase = false;
+  bool declared = false;
   bool classPathGiven = false;
   std::string classPath;
   bool fileGiven = false;
@@ -628,7 +641,7 @@ struct Options {
 };
 
 // Checks a question's words and makes it; throws UsageError.
-Question makeQuestion(const std::vector<std::string>& words, bool exactCase) {
+Question makeQuestion(const std::vector<std::string>& words, bool exactCase, bool declared) {
   if (words.empty()) throw UsageError{"no question given"};
   struct Arity {
     const char* verb;
@@ -640,11 +653,13 @@ Question makeQuestion(const std::vector<std::string>& words, bool exactCase) {
   q.verb = words[0];
   q.args.assign(words.begin() + 1, words.end());
   q.exactCase = exactCase;
+  q.declared = declared;
   const Arity* arity = nullptr;
   for (const Arity& a : kArities) {
     if (q.verb == a.verb) arity = &a;
   }
   if (arity == nullptr) throw UsageError{"unknown question " + inQuotes(q.verb)};
+  if (declared && q.verb != "members") throw UsageError{"--declared is an option of members"};
   if (q.args.size() < arity->least || q.args.size() > arity->most) {
     throw UsageError{"wrong number of arguments for '" + q.verb + "'"};
   }
@@ -672,7 +687,7 @@ Question makeQuestion(const std::vector<std::string>& words, bool exactCase) {
 }
 
 // Reads the options and words of a command line (or, with `batchLine`, of one
-// batch line, which takes only --exact-case and --). Throws UsageError.
+// batch line, which takes only --exact-case, --declared and --). Throws UsageError.
 Options parseWords(const std::vector<std::string>& args, bool batchLine) {
   Options options;
   bool optionsEnded = false;
@@ -688,6 +703,8 @@ Options parseWords(const std::vector<std::string>& args, bool batchLine) {
         optionsEnded = true;
       } else if (arg == "--exact-case") {
         options.exactCase = true;
+      } else if (arg == "--declared") {
+        options.declared = true;
       } else if (batchLine) {
         throw UsageError{"option " + arg + " is not taken in a batch line"};
       } else if (arg == "--help" || arg == "-h") {
@@ -888,7 +905,11 @@ struct MemberRow {
   std::string name;
   std::string descriptor;
   bool isStatic = false;
+  int modifiers = 0;  // java.lang.reflect.Modifier's bits, with the class file's synthetic and bridge bits
   std::string declaringClass;
+
+  // "public static final": the access and the modifiers a JNI caller cares for.
+  std::string modifiersText() const { return zor_reflect::modifiersText(modifiers, kind != "field"); }
 
   // The field type, or the return type of a method or constructor.
   std::string type() const {
@@ -901,6 +922,7 @@ struct MemberRow {
 struct ClassEntry {
   jclass type = nullptr;  // global reference; null when there is no such class
   std::string failure;    // why it cannot be loaded or its members cannot be read
+  std::string name;       // the binary name it was found under (java.util.Map$Entry for java.util.Map.Entry)
 };
 
 // The VM's options for a run, beside the class path; none changes an answer.
@@ -1000,7 +1022,15 @@ public:
     auto found = classes_.find(name);
     if (found != classes_.end()) return found->second;
     ClassEntry entry;
-    jclass local = load(name, &entry.failure);
+    // A nested class written with dots (java.util.Map.Entry) is found under
+    // its binary name when no class of the name as written exists, as javap
+    // finds it; an error other than "not found" ends the search.
+    jclass local = nullptr;
+    for (const std::string& candidate : zor_reflect::nestedClassNames(binaryName(name))) {
+      local = load(candidate, name, &entry.failure);
+      if (local != nullptr) entry.name = candidate;
+      if (local != nullptr || !entry.failure.empty()) break;
+    }
     if (local == nullptr && entry.failure.empty() && !unreadable_.empty()) entry.failure = notFoundBut(name);
     if (local != nullptr) {
       entry.type = static_cast<jclass>(cJBJNI::NewGlobalRef(env_, local, "zor-reflect"));
@@ -1019,14 +1049,16 @@ public:
     return classes_.emplace(name, entry).first->second;
   }
 
-  // The members that describeMembers lists; a null name lists all.
-  std::vector<MemberRow> members(jclass type, const char* name, int flags) {
+  // The members that describeMembers lists (describeDeclaredMembers with
+  // `declared`: what the class itself declares, as javap -p lists it); a null
+  // name lists all.
+  std::vector<MemberRow> members(jclass type, const char* name, cJBReflFlags flags, bool declared = false) {
     jvalue args[3];
     args[0].l = type;
     args[1].l = newString(name);
-    args[2].i = flags;
+    args[2].i = flags.bits;
     std::string lines;
-    callText(describeMembers_, args, &lines);
+    callText(declared ? describeDeclaredMembers_ : describeMembers_, args, &lines);
     cJBJNI::DeleteLocalRef(env_, args[1].l, "zor-reflect");
     std::vector<MemberRow> rows;
     size_t start = 0;
@@ -1043,19 +1075,19 @@ public:
     return rows;
   }
 
-  // The one method (or field) that describeMethod (describeField) selects.
-  bool selected(bool method, jclass type, const char* name, const char* detail, int flags, MemberRow* row) {
-    jvalue args[4];
-    args[0].l = type;
-    args[1].l = newString(name);
-    args[2].l = newString(detail);
-    args[3].i = flags;
-    std::string line;
-    bool found = callText(method ? describeMethod_ : describeField_, args, &line);
-    cJBJNI::DeleteLocalRef(env_, args[1].l, "zor-reflect");
-    cJBJNI::DeleteLocalRef(env_, args[2].l, "zor-reflect");
+  // The one method (or field) that the name and the signature (or type)
+  // select under the flags, as cJBReflUtil's member queries tell it.
+  bool selected(bool method, jclass type, const char* name, const char* detail, cJBReflFlags flags, MemberRow* row) {
+    cJBReflMember member = method ? cJBReflUtil::getMethodMember(env_, type, name, detail, flags)
+                                  : cJBReflUtil::getFieldMember(env_, type, name, detail, flags);
     row->kind = method ? "method" : "field";
-    return found && describedMember(line, row);
+    if (!member) return false;
+    row->name = member.name();
+    row->descriptor = member.descriptor();
+    row->isStatic = member.isStatic();
+    row->modifiers = member.modifiers();
+    row->declaringClass = member.declaringClass();
+    return true;
   }
 
 private:
@@ -1085,17 +1117,17 @@ private:
         cJBJNI::GetStaticMethodID(env_, helper_, "getMembersError", "(Ljava/lang/Class;)Ljava/lang/String;");
     describeMembers_ = cJBJNI::GetStaticMethodID(env_, helper_, "describeMembers",
                                                  "(Ljava/lang/Class;Ljava/lang/String;I)Ljava/lang/String;");
-    const char* describeOne = "(Ljava/lang/Class;Ljava/lang/String;Ljava/lang/String;I)Ljava/lang/String;";
-    describeMethod_ = cJBJNI::GetStaticMethodID(env_, helper_, "describeMethod", describeOne);
-    describeField_ = cJBJNI::GetStaticMethodID(env_, helper_, "describeField", describeOne);
+    describeDeclaredMembers_ = cJBJNI::GetStaticMethodID(env_, helper_, "describeDeclaredMembers",
+                                                         "(Ljava/lang/Class;Ljava/lang/String;I)Ljava/lang/String;");
   }
 
-  // Class.forName(name, false, the system loader), which loads and links the
-  // class but runs none of its code: a local reference, or null. A class that
-  // is not found leaves *failure empty; any other error is told there.
-  jclass load(const std::string& name, std::string* failure) {
+  // Class.forName(binary, false, the system loader), which loads and links
+  // the class but runs none of its code: a local reference, or null. A class
+  // that is not found leaves *failure empty; any other error is told there,
+  // under the name as asked.
+  jclass load(const std::string& binary, const std::string& name, std::string* failure) {
     jvalue args[3];
-    args[0].l = newString(binaryName(name).c_str());
+    args[0].l = newString(binary.c_str());
     args[1].z = JNI_FALSE;
     args[2].l = loader_;
     jclass type = nullptr;
@@ -1147,7 +1179,8 @@ private:
     if (c == std::string::npos) return false;
     row->name = unescaped(line.substr(0, a));
     row->descriptor = unescaped(line.substr(a + 1, b - a - 1));
-    row->isStatic = (std::atoi(line.substr(b + 1, c - b - 1).c_str()) & 0x0008) != 0;  // Modifier.STATIC
+    row->modifiers = std::atoi(line.substr(b + 1, c - b - 1).c_str());
+    row->isStatic = (row->modifiers & 0x0008) != 0;  // Modifier.STATIC
     row->declaringClass = unescaped(line.substr(c + 1));
     return true;
   }
@@ -1179,8 +1212,7 @@ private:
   jclass helper_ = nullptr;
   jmethodID describeError_ = nullptr;
   jmethodID describeMembers_ = nullptr;
-  jmethodID describeMethod_ = nullptr;
-  jmethodID describeField_ = nullptr;
+  jmethodID describeDeclaredMembers_ = nullptr;
   std::map<std::string, ClassEntry> classes_;
 };
 
@@ -1191,9 +1223,15 @@ struct Item {
   // Echo: what was asked. Exists: yes/no, no means not found. Bool: yes/no or
   // absent. Text: a text or absent. Extra: a text told for information only.
   enum Kind { Echo, Exists, Bool, Text, Extra } kind;
+
+  Item(Kind k, std::string itemKey, bool isPresent, std::string itemValue, bool isNumber = false)
+      : kind(k), key(std::move(itemKey)), present(isPresent), value(std::move(itemValue)), number(isNumber) {}
+
   std::string key;
   bool present;
   std::string value;  // modified UTF-8; "1" or "" for Exists and Bool
+  bool number = false;  // a value that is a number: in JSON without quotes
+  std::string note;     // what an absent Text says in text instead of "(none)"
 };
 
 struct Answer {
@@ -1229,9 +1267,19 @@ struct Answer {
 
 std::string itemValue(const Item& item, bool json) {
   bool boolean = item.kind == Item::Exists || item.kind == Item::Bool;
-  if (!item.present) return json ? "null" : "(none)";
+  if (!item.present) return json ? "null" : item.note.empty() ? "(none)" : "(" + plainText(item.note) + ")";
+  if (item.number && json) return item.value;
   if (boolean) return json ? (item.value.empty() ? "false" : "true") : (item.value.empty() ? "no" : "yes");
   return json ? jsonString(item.value) : plainText(item.value);
+}
+
+// A row's modifiers besides its access, as the items of a JSON array.
+std::string modifiersJson(const MemberRow& row) {
+  std::string out;
+  for (const std::string& word : zor_reflect::modifierWords(row.modifiers, row.kind != "field")) {
+    out += (out.empty() ? "\"" : ", \"") + word + "\"";
+  }
+  return out;
 }
 
 // The JSON members of one row, without braces.
@@ -1241,7 +1289,8 @@ std::string rowJson(const MemberRow& row) {
   return "\"kind\": \"" + row.kind + "\", \"name\": " + jsonString(row.name) + ", \"descriptor\": " +
          jsonString(row.descriptor) + ", \"type\": " + jsonString(row.type()) +
          ", \"static\": " + (row.isStatic && row.kind != "ctor" ? "true" : "false") +
-         ", \"declaringClass\": " + jsonString(row.declaringClass);
+         ", \"declaringClass\": " + jsonString(row.declaringClass) + ", \"access\": \"" +
+         zor_reflect::accessWord(row.modifiers) + "\", \"modifiers\": [" + modifiersJson(row) + "]";
 }
 
 std::string itemsJson(const Answer& answer) {
@@ -1266,10 +1315,10 @@ std::string render(const Answer& answer, bool json) {
     return out;
   }
   // A table as javap's listing would have it, one member a line.
-  std::vector<std::vector<std::string>> cells{{"kind", "static", "name", "descriptor", "type", "declared in"}};
+  std::vector<std::vector<std::string>> cells{{"kind", "modifiers", "name", "descriptor", "type", "declared in"}};
   for (const MemberRow& row : answer.rows) {
-    cells.push_back({row.kind, row.kind == "ctor" ? "" : row.isStatic ? "yes" : "no", plainText(row.name),
-                     plainText(row.descriptor), plainText(row.type()), plainText(row.declaringClass)});
+    cells.push_back({row.kind, row.modifiersText(), plainText(row.name), plainText(row.descriptor),
+                     plainText(row.type()), plainText(row.declaringClass)});
   }
   std::vector<size_t> widths(cells[0].size(), 0);
   for (const auto& line : cells) {
@@ -1303,37 +1352,46 @@ std::string renderLine(const Answer& answer, bool json) {
     out += (out.empty() ? "" : "\t") + item.key + ": " + itemValue(item, false);
   }
   for (const MemberRow& row : answer.rows) {
+    std::string modifiers = row.modifiersText();
+    std::replace(modifiers.begin(), modifiers.end(), ' ', ',');
     out += "\tmember: " + row.kind + (row.kind == "ctor" ? "" : row.isStatic ? " static" : " instance") + " " +
-           plainText(row.name) + " " + plainText(row.descriptor) + " " + plainText(row.declaringClass);
+           plainText(row.name) + " " + plainText(row.descriptor) + " " + plainText(row.declaringClass) + " " +
+           modifiers;
   }
   return out + "\n";
 }
 
-// Sets the flag values that the cJBReflUtil queries read for one question,
-// and puts the usual ones back afterwards.
-class FlagScope {
-public:
-  FlagScope(bool exactCase, bool checkReturnType)
-      : loose_(cJBReflUtil::METHODNAME_MATCH_LOOSE), noCheck_(cJBReflUtil::RETURNTYPE_NOCHECK) {
-    if (exactCase) cJBReflUtil::METHODNAME_MATCH_LOOSE = cJBReflUtil::METHODNAME_MATCH_EXACTCASE;
-    if (checkReturnType) cJBReflUtil::RETURNTYPE_NOCHECK = cJBReflUtil::RETURNTYPE_CHECK;
-  }
-  ~FlagScope() {
-    cJBReflUtil::METHODNAME_MATCH_LOOSE = loose_;
-    cJBReflUtil::RETURNTYPE_NOCHECK = noCheck_;
-  }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
+// The flags of one question, given to cJBReflUtil's flags forms: what each
+// specified query combines from the flag variables, with exact case when the
+// question asks for it, and a checked return type when its signature gives
+// one. zor-reflect never changes the flag variables.
+struct QuestionFlags {
+  bool exactCase = false;
+  bool checkReturnType = false;
 
-  // The flags of getMethodSignature as they stand now.
-  static int selection() {
-    return cJBReflUtil::RETURNTYPE_NOCHECK | cJBReflUtil::DATA_PROMOTION_MATCH | cJBReflUtil::METHODNAME_MATCH_LOOSE |
-           cJBReflUtil::CHECK_SUPERCLASSES;
+  cJBReflFlags nameCase() const {
+    return exactCase ? cJBReflFlags::METHODNAME_MATCH_EXACTCASE : cJBReflFlags::METHODNAME_MATCH_LOOSE;
   }
-
-private:
-  int loose_;
-  int noCheck_;
+  cJBReflFlags returnCheck() const {
+    return checkReturnType ? cJBReflFlags::RETURNTYPE_CHECK : cJBReflFlags::RETURNTYPE_NOCHECK;
+  }
+  // getMethodSignature's and getCtorSignature's: widening, inherited members.
+  cJBReflFlags selection() const {
+    return returnCheck() | cJBReflFlags::DATA_PROMOTION_MATCH | nameCase() | cJBReflFlags::CHECK_SUPERCLASSES;
+  }
+  // getMethodReturnType's: the return type, if given, is always checked.
+  cJBReflFlags returnType() const {
+    return cJBReflFlags::DATA_PROMOTION_MATCH | nameCase() | cJBReflFlags::CHECK_SUPERCLASSES;
+  }
+  // doesClassHaveMethod's (without its return-type switch) and doesClassHaveField's.
+  cJBReflFlags count() const { return cJBReflFlags::RETURNTYPE_NOCHECK | nameCase() | cJBReflFlags::CHECK_SUPERCLASSES; }
+  // getMethodNameUniqueMatch's, getFieldNameUniqueMatch's and the listings'.
+  cJBReflFlags names() const { return nameCase() | cJBReflFlags::CHECK_SUPERCLASSES; }
+  // getFieldType's: exact case always.
+  static cJBReflFlags fieldType() {
+    return cJBReflFlags::RETURNTYPE_NOCHECK | cJBReflFlags::DATA_PROMOTION_MATCH |
+           cJBReflFlags::METHODNAME_MATCH_EXACTCASE | cJBReflFlags::CHECK_SUPERCLASSES;
+  }
 };
 
 void describeSelection(Answer& answer, bool found, const MemberRow& row) {
@@ -1347,8 +1405,8 @@ void describeSelection(Answer& answer, bool found, const MemberRow& row) {
 // spelling as asked, else (in loose matching) of any spelling.
 bool ambiguousField(Session& session, jclass type, const char* name, bool exactCase) {
   for (int pass = 0; pass < (exactCase ? 1 : 2); ++pass) {
-    int flags = cJBReflUtil::CHECK_SUPERCLASSES |
-                (pass == 0 ? cJBReflUtil::METHODNAME_MATCH_EXACTCASE : cJBReflUtil::METHODNAME_MATCH_LOOSE);
+    cJBReflFlags flags = cJBReflFlags::CHECK_SUPERCLASSES | (pass == 0 ? cJBReflFlags::METHODNAME_MATCH_EXACTCASE
+                                                                       : cJBReflFlags::METHODNAME_MATCH_LOOSE);
     std::map<std::string, int> seen;
     bool any = false;
     for (const MemberRow& row : session.members(type, name, flags)) {
@@ -1362,12 +1420,13 @@ bool ambiguousField(Session& session, jclass type, const char* name, bool exactC
 }
 
 // method CLASS <init> [SIGNATURE]: a constructor, in the words of a method.
-void askInit(Session& session, Answer& answer, const Question& q, jclass type) {
+void askInit(Session& session, Answer& answer, const Question& q, const ClassEntry& entry,
+             const QuestionFlags& flags) {
   JNIEnv* env = session.env();
   const char* signature = q.args.size() > 2 ? q.args[2].c_str() : nullptr;
-  std::vector<MemberRow> ctors = session.members(type, "<init>", cJBReflUtil::METHODNAME_MATCH_EXACTCASE);
+  std::vector<MemberRow> ctors = session.members(entry.type, "<init>", cJBReflFlags::METHODNAME_MATCH_EXACTCASE);
   answer.exists("exists", !ctors.empty());
-  answer.owned("signature", cJBReflUtil::getCtorSignature(env, q.args[0].c_str(), signature));
+  answer.owned("signature", cJBReflUtil::getCtorSignature(env, entry.name.c_str(), signature, flags.selection()));
   const Item selected = answer.items.back();  // a copy: the vector grows below
   answer.text("returnType", selected.present, "V");
   MemberRow row;
@@ -1376,6 +1435,26 @@ void askInit(Session& session, Answer& answer, const Question& q, jclass type) {
   }
   describeSelection(answer, selected.present, row);
   answer.items.push_back({Item::Extra, "uniqueName", ctors.size() == 1, "<init>"});
+}
+
+// The words of a command line that ask `words`, each quoted when the shell
+// would take it apart.
+std::string commandLine(const std::vector<std::string>& words) {
+  std::string line;
+  for (const std::string& word : words) {
+    bool plain = !word.empty();
+    for (char c : word) {
+      if (!std::isalnum(static_cast<unsigned char>(c)) && std::strchr("_.$/-:@%+=,", c) == nullptr) plain = false;
+    }
+    std::string quoted = word;
+    if (!plain) {
+      quoted = "'";
+      for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+      quoted += "'";
+    }
+    line += (line.empty() ? "" : " ") + quoted;
+  }
+  return line;
 }
 
 Answer ask(Session& session, const Question& q) {
@@ -1392,29 +1471,29 @@ Answer ask(Session& session, const Question& q) {
   if (name != nullptr) answer.echo("name", name);
   std::string returnType;
   if (method && detail != nullptr) signatureProblem(detail, &returnType);
+  QuestionFlags flags;
+  flags.exactCase = q.exactCase;
+  flags.checkReturnType = !returnType.empty();
   try {
-    FlagScope flags(q.exactCase, !returnType.empty());
     const ClassEntry& entry = session.lookUp(className);
     if (!entry.failure.empty()) throw Failure{entry.failure};
     jclass type = entry.type;
     bool classExists = type != nullptr;
     if (q.verb == "class" || q.verb == "ctor") {
-      answer.exists("exists", classExists && cJBReflUtil::doesClassExist(env, className.c_str()) != 0);
+      answer.exists("exists", classExists && cJBReflUtil::doesClassExist(env, entry.name.c_str()) != 0);
       if (!classExists) {
         answer.absent({q.verb == "class" ? "name" : "signature"});
       } else if (q.verb == "class") {
         answer.owned("name", cJBReflUtil::getObjectClassName(env, type));
       } else {
-        answer.owned("signature", cJBReflUtil::getCtorSignature(env, className.c_str(), detail));
+        answer.owned("signature", cJBReflUtil::getCtorSignature(env, entry.name.c_str(), detail, flags.selection()));
       }
       return answer;
     }
     answer.exists("classExists", classExists);
     if (q.verb == "members") {
       answer.listing = true;
-      if (classExists) {
-        answer.rows = session.members(type, name, cJBReflUtil::CHECK_SUPERCLASSES | cJBReflUtil::METHODNAME_MATCH_LOOSE);
-      }
+      if (classExists) answer.rows = session.members(type, name, flags.names(), q.declared);
       return answer;
     }
     if (!classExists) {
@@ -1426,33 +1505,43 @@ Answer ask(Session& session, const Question& q) {
       return answer;
     }
     if (method && q.args[1] == "<init>") {
-      askInit(session, answer, q, type);
+      askInit(session, answer, q, entry, flags);
       return answer;
     }
     MemberRow row;
     // The name as asked selects first; in loose matching, then any spelling.
-    int exact = FlagScope::selection() | cJBReflUtil::METHODNAME_MATCH_EXACTCASE;
+    const cJBReflFlags spelledFlags = flags.selection() | cJBReflFlags::METHODNAME_MATCH_EXACTCASE;
     if (method) {
-      answer.exists("exists", cJBReflUtil::doesClassHaveMethod(env, type, name, false) > 0);
-      bool spelled = session.selected(true, type, name, detail, exact, &row);
-      bool found = spelled || session.selected(true, type, name, detail, FlagScope::selection(), &row);
-      {
-        // The signature and return type of the method selected, asked with
-        // exact case when the spelling as asked selected it.
-        FlagScope asked(spelled, false);
-        answer.owned("signature", cJBReflUtil::getMethodSignature(env, type, name, detail));
-        answer.owned("returnType", cJBReflUtil::getMethodReturnType(env, type, name, detail));
+      int count = cJBReflUtil::doesClassHaveMethod(env, type, name, flags.count());
+      answer.exists("exists", count > 0);
+      bool spelled = session.selected(true, type, name, detail, spelledFlags, &row);
+      bool found = spelled || session.selected(true, type, name, detail, flags.selection(), &row);
+      // The signature and return type of the method selected, asked with
+      // exact case when the spelling as asked selected it.
+      cJBReflFlags asked = spelled ? cJBReflFlags::METHODNAME_MATCH_EXACTCASE : cJBReflFlags();
+      answer.owned("signature", cJBReflUtil::getMethodSignature(env, type, name, detail, flags.selection() | asked));
+      // A name that several methods share, asked without a signature: how
+      // many, and the question that lists them.
+      bool overloaded = !found && detail == nullptr && count > 1;
+      if (overloaded) {
+        answer.items.back().note = std::to_string(count) + " overloads: " +
+                                   commandLine({"zor-reflect", "members", className, name});
       }
+      answer.owned("returnType",
+                   cJBReflUtil::getMethodReturnType(env, type, name, detail, flags.returnType() | asked));
       describeSelection(answer, found, row);
-      answer.owned("uniqueName", cJBReflUtil::getMethodNameUniqueMatch(env, type, name), Item::Extra);
+      answer.owned("uniqueName", cJBReflUtil::getMethodNameUniqueMatch(env, type, name, flags.names()),
+                   Item::Extra);
+      if (overloaded) answer.items.push_back({Item::Extra, "overloads", true, std::to_string(count), true});
     } else {
-      answer.exists("exists", cJBReflUtil::doesClassHaveField(env, type, name) > 0);
-      bool found = session.selected(false, type, name, detail, exact, &row) ||
-                   session.selected(false, type, name, detail, FlagScope::selection(), &row);
+      answer.exists("exists", cJBReflUtil::doesClassHaveField(env, type, name, flags.count()) > 0);
+      bool found = session.selected(false, type, name, detail, spelledFlags, &row) ||
+                   session.selected(false, type, name, detail, flags.selection(), &row);
       // getFieldType matches with exact case: ask it with the field's own spelling.
-      answer.owned("type", cJBReflUtil::getFieldType(env, type, found ? row.name.c_str() : name, detail));
+      answer.owned("type", cJBReflUtil::getFieldType(env, type, found ? row.name.c_str() : name, detail,
+                                                     QuestionFlags::fieldType()));
       describeSelection(answer, found, row);
-      answer.owned("uniqueName", cJBReflUtil::getFieldNameUniqueMatch(env, type, name), Item::Extra);
+      answer.owned("uniqueName", cJBReflUtil::getFieldNameUniqueMatch(env, type, name, flags.names()), Item::Extra);
       answer.flag("ambiguous", true, !found && ambiguousField(session, type, name, q.exactCase));
     }
   } catch (cJBExcept& e) {
@@ -1499,7 +1588,7 @@ int runBatch(Session& session, std::istream& in, const Options& options, Output&
     std::string message;
     try {
       Options words = parseWords(splitLine(line), true);
-      Question q = makeQuestion(words.words, options.exactCase || words.exactCase);
+      Question q = makeQuestion(words.words, options.exactCase || words.exactCase, options.declared || words.declared);
       Answer answer = ask(session, q);
       out.write(renderLine(answer, options.json));
       if (!answer.complete()) status = std::max(status, 1);
@@ -1569,7 +1658,7 @@ int run(int argc, char** argv) {
       batch = !options.words.empty() && options.words[0] == "batch";
       if (batch && options.words.size() > 1) throw UsageError{"batch takes no arguments (the questions come from its input)"};
       if (options.fileGiven && !batch) throw UsageError{"--file is an option of batch"};
-      if (!batch) question = makeQuestion(options.words, options.exactCase);
+      if (!batch) question = makeQuestion(options.words, options.exactCase, options.declared);
     }
   } catch (const UsageError& e) {
     tell(plainText(e.message, false) + " (see zor-reflect --help)");
