@@ -31,6 +31,7 @@
 #include "jni/cJBJNI.h"
 #include "reflection/cJBReflUtil.h"
 #include "start_vm.h"
+#include "typed/cJBTyped.h"
 
 #if defined(__linux__)
 #  include <dirent.h>
@@ -593,6 +594,31 @@ void defineRows() {
        50});
 }
 
+// Typed calls against the wrapper they call, made with a cached ID: in these
+// rows the c3 column is that wrapper (the twin), the raw column the bare JNI
+// call. A reference result is owned, so both sides delete it.
+ZOR_EBUTIL_JAVA_CLASS(TargetClass, "zorbench/Target");
+const cJBStaticMethod<TargetClass, jint(jint)> t_id("id");
+const cJBMethod<TargetClass, jstring()> t_textOf("textOf");
+const cJBStaticField<TargetClass, jint> t_staticInt("staticInt");
+
+void defineTypedRows() {
+  const int B = 128;
+  add({"typed CallStaticIntMethodA (x the wrapper)", 1.01, false, 0, B, Held::None,
+       ZOR_LOOP(jvalue a[1]; a[0].i = i; benchmark::DoNotOptimize(g_env->CallStaticIntMethodA(g_target, g_id, a))),
+       ZOR_LOOP(jvalue a[1]; a[0].i = i; benchmark::DoNotOptimize(cJBJNI::CallStaticIntMethodA(g_env, g_target, g_id, "bench", a))),
+       ZOR_LOOP(benchmark::DoNotOptimize(t_id(g_env, i)))});
+  add({"typed CallObjectMethodA + delete (x the wrapper)", 1.01, false, 0, B, Held::None,
+       ZOR_LOOP(jobject s = g_env->CallObjectMethodA(g_instance, g_textOf, nullptr); benchmark::DoNotOptimize(s); g_env->DeleteLocalRef(s)),
+       ZOR_LOOP(jobject s = cJBJNI::CallObjectMethodA(g_env, g_instance, g_textOf, cJBJNI::LOCAL_REF, "bench", nullptr);
+                benchmark::DoNotOptimize(s); cJBJNI::DeleteLocalRef(g_env, s, "bench")),
+       ZOR_LOOP(cJBLocalRef<jstring> s = t_textOf(g_env, g_instance); benchmark::DoNotOptimize(s.get()))});
+  add({"typed GetStaticIntField (x the wrapper)", 1.01, false, 0, B, Held::None,
+       ZOR_LOOP(benchmark::DoNotOptimize(g_env->GetStaticIntField(g_target, g_staticInt))),
+       ZOR_LOOP(benchmark::DoNotOptimize(cJBJNI::GetStaticIntField(g_env, g_target, g_staticInt))),
+       ZOR_LOOP(benchmark::DoNotOptimize(t_staticInt.get(g_env)))});
+}
+
 // ---- whole processes -------------------------------------------------------------------
 
 #if defined(__linux__)
@@ -789,6 +815,7 @@ private:
 int main(int argc, char** argv) {
   startJvm();
   defineRows();
+  defineTypedRows();
 #if defined(__linux__)
   defineProcessRows();
 #endif

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "errors/detail/bridge_memory.h"
 #include "errors/report.h"
-#include "jni/cJBJNI.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ const char* orNull(const char* text) { return text != nullptr ? text : "<null>";
 // A bridge-memory copy of the first `length` bytes of `text` with a
 // terminator, or null after a failed allocation.
 char* copyMessage(const char* text, size_t length) {
-  char* copy = cJBJNI::allocateMemory(static_cast<int>(length + 1));
+  char* copy = zor_ebutil_detail::allocateBridgeMemory(static_cast<int>(length + 1));
   if (copy == nullptr) return nullptr;
   memcpy(copy, text, length);
   copy[length] = '\0';
@@ -48,7 +48,7 @@ cJBExcept& cJBExcept::operator=(const cJBExcept& other) {
   // object holds no freed pointer for its destructor to free again.
   char* old = m_errorMessage;
   m_errorMessage = nullptr;
-  cJBJNI::freeMemory(old);
+  zor_ebutil_detail::freeBridgeMemory(old);
   m_errorMessage = copyMessage(other.m_errorMessage);
   return *this;
 }
@@ -61,7 +61,7 @@ cJBExcept::~cJBExcept() {
   m_errorMessage = nullptr;
   if (message != nullptr) {
     try {
-      cJBJNI::freeMemory(message);
+      zor_ebutil_detail::freeBridgeMemory(message);
     } catch (...) {
     }
   }
@@ -82,7 +82,7 @@ void cJBExcept::init(const char* fmt, va_list args) {
   // Forgotten first, as in operator=.
   if (char* old = m_errorMessage) {
     m_errorMessage = nullptr;
-    cJBJNI::freeMemory(old);
+    zor_ebutil_detail::freeBridgeMemory(old);
   }
   const size_t plain = fmt != nullptr ? strcspn(fmt, "%") : 0;
   if (fmt != nullptr && fmt[plain] == '\0') {

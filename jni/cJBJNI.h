@@ -8,8 +8,13 @@
 #include "../zor_ebutil_export.h"
 #include "../errors/cJBExcept.h"
 
-// The eight primitive types of the wrapper families, always in this order:
-// X(Name, value type, array handle type).
+/// \file
+/// The guarded JNI calls (cJBJNI), the reference tracker, the local-frame
+/// scope and the empty helper classes.
+
+/// The eight primitive types of the wrapper families, always in this order:
+/// `X(Name, value type, array handle type)`, from Boolean to Double. Applied to
+/// a macro of the client's, it writes one line per type.
 #define ZOR_EBUTIL_JNI_PRIMITIVES(X)           \
   X(Boolean, jboolean, jbooleanArray)          \
   X(Byte, jbyte, jbyteArray)                   \
@@ -24,78 +29,155 @@ namespace zor_ebutil_detail {
 struct Frame;
 }
 
-// Told of every reference and buffer the library obtains or gives back. It
-// keeps no notes; it is the place where a debugging build would.
+/// Told of every reference and buffer the library obtains or gives back. It
+/// keeps no notes; it is the place where a debugging build would. The one
+/// instance is cJBJNI's; none of its operations throws.
 class ZOR_EBUTIL_API cJBJNIRefTracker {
 public:
+  /// An empty tracker.
   cJBJNIRefTracker();
+  /// Nothing to release.
   virtual ~cJBJNIRefTracker();
 
+  /// Told that `p` (a reference or buffer, named by the caller's `label`) was
+  /// obtained. Records nothing.
   void trackReference(const void* p, const char* label);
+  /// Told that `p` was given back. Records nothing.
   void untrackReference(const void* p, const char* label);
+  /// Forgets every note (there are none).
   void reset();
-  // Writes "showHangingRefs\n" to standard output and flushes all streams.
+  /// Writes "showHangingRefs\n" to standard output and flushes all streams.
   void showHangingRefs();
+  /// Logs the references still held: nothing, as none are noted.
   void logHangingRefs();
 };
 
-// Guarded JNI calls. Every wrapper picks the environment (the caller's, else
-// the default one from init), calls the VM, turns a pending Java exception
-// into cJBExceptJavaException and a failed call into cJBExceptJNIFailure, and
-// hands new references back in the kind the caller asks for.
+/// Guarded JNI calls, each a static member named after the JNI function it
+/// calls. Every wrapper:
+/// 1. takes the environment it is given, else the default one from init();
+///    with neither it reports "<name> Error: env=(nil)" and stops the process
+///    on an assertion, in every build;
+/// 2. calls the VM through the environment's function table;
+/// 3. checks for a pending Java exception: it is cleared, shown to the
+///    handler of registerExceptionHandler(), and thrown as
+///    cJBExceptJavaException whose message is the wrapper's name (the V
+///    form's name for the plain call forms);
+/// 4. refuses a failed call (an empty result, an error status, a null handle
+///    the VM would crash on) with cJBExceptJNIFailure under the wrapper's name;
+/// 5. hands a new reference back in the kind asked for (`kind`): GLOBAL_REF and
+///    WEAKGLOBAL_REF give a reference the caller owns and deletes (the VM's
+///    local one is deleted); every other kind gives the local reference, which
+///    the caller's JNI frame owns.
+///
+/// `label` arguments name the caller's use for the reference tracker; they
+/// are never printed except where a member says so. The layer keeps its state
+/// in process-wide statics, starts no thread and takes no lock; a `JNIEnv`
+/// serves only its own thread.
 class ZOR_EBUTIL_API cJBJNI {
 public:
-  // Reference kinds. Only GLOBAL_REF and WEAKGLOBAL_REF change the reference a
-  // wrapper returns; every other value yields the VM's local reference.
-  static const int LOCAL_REF = 1;
-  static const int GLOBAL_REF = 2;
-  static const int WEAKGLOBAL_REF = 3;
-  static const int STRING_REF = 4;
-  static const int ARRAY_REF = 5;
-  static const int MEMORY_REF = 6;
-  static const int CLIENT_REF = 7;
+  /// \name Reference kinds
+  /// Only GLOBAL_REF and WEAKGLOBAL_REF change the reference a wrapper
+  /// returns; every other value yields the VM's local reference.
+  ///@{
+  static const int LOCAL_REF = 1;       ///< The VM's local reference.
+  static const int GLOBAL_REF = 2;      ///< A global reference, the caller's to delete.
+  static const int WEAKGLOBAL_REF = 3;  ///< A weak global reference, the caller's to delete.
+  static const int STRING_REF = 4;      ///< A label of the tracker; yields the local reference.
+  static const int ARRAY_REF = 5;       ///< A label of the tracker; yields the local reference.
+  static const int MEMORY_REF = 6;      ///< A label of the tracker; yields the local reference.
+  static const int CLIENT_REF = 7;      ///< A label of the tracker; yields the local reference.
+  ///@}
 
-  // States of the exception check.
-  static int EXCEPTION_OK;
-  static int EXCEPTION_INVALID;
-  static int EXCEPTION_PROCESSING_ERROR;
+  /// \name States of the exception check
+  ///@{
+  static int EXCEPTION_OK;                ///< 0: no exception was pending.
+  static int EXCEPTION_INVALID;           ///< 1.
+  static int EXCEPTION_PROCESSING_ERROR;  ///< 2.
+  ///@}
 
-  // The default environment, used when a caller passes none.
+  /// The default environment, used when a caller passes none; set by init(),
+  /// null after cleanup(). Valid only on the thread it belongs to.
   static JNIEnv* m_hJNI;
 
+  /// Copies nothing (the class has no instance data).
   cJBJNI(const cJBJNI&);
+  /// Copies nothing; returns this object.
   cJBJNI& operator=(const cJBJNI&);
 
   // ---- call frame ----------------------------------------------------------
+  /// Makes `env` the default environment, for calls given none. Never throws.
   static void init(JNIEnv* env);
+  /// Forgets the default environment. Never throws.
   static void cleanup();
+  /// Registers the handler that sees each Java exception before it is thrown
+  /// as cJBExceptJavaException (null: none). The handler stays the caller's
+  /// and must outlive its registration.
   static void registerExceptionHandler(cJBExceptionHandler* handler);
-  // A callback once set can be replaced but not removed: null is ignored.
+  /// Registers the allocation callback of bridge memory (allocateMemory). A
+  /// callback once set can be replaced but not removed: null is ignored.
   static void registerAllocateMemoryCB(char* (*cb)(int));
+  /// Registers the free callback of bridge memory (freeMemory); null is
+  /// ignored, as for registerAllocateMemoryCB().
   static void registerFreeMemoryCB(void (*cb)(char*));
+  /// `size` bytes of bridge memory, from the registered callback, else from
+  /// the global `operator new`; the caller owns them and gives them back with
+  /// freeMemory(). Null when a callback yields none; `operator new` throws
+  /// `std::bad_alloc` when it has no memory (a negative size too).
   static char* allocateMemory(int size);
+  /// Gives back a buffer of allocateMemory() (or of a text answer of
+  /// cJBReflUtil) through the registered callback, else `operator delete`.
+  /// Null is given to the callback as it is.
   static void freeMemory(char* p);
-  // One resume ends any number of suspends.
+  /// Turns the exception check off for the whole process: Java exceptions
+  /// then stay pending for the caller (failed calls still throw).
   static void suspendExceptionChecking();
+  /// Turns the check on again; one resume ends any number of suspends.
   static void resumeExceptionChecking();
+  /// Tells the tracker of a reference or buffer of the client's.
   static void trackClientReference(void* p, const char* label);
+  /// Tells the tracker that a client's reference or buffer was given back.
   static void untrackClientReference(void* p, const char* label);
+  /// cJBJNIRefTracker::showHangingRefs(): writes "showHangingRefs\n".
   static void showHangingReferences();
+  /// cJBJNIRefTracker::logHangingRefs().
   static void logHangingReferences();
+  /// The name of a reference kind ("local", "global", "weakGlobal", "string",
+  /// "array", "memory", "client"), or "*** unknown"; a static string.
   static const char* getTypeName(int kind);
+  /// The VM's JNI version (`JNI_VERSION_1_8` is 0x00010008). Throws as every
+  /// wrapper does.
   static int GetVersion(JNIEnv* env);
 
-  // ---- references (never throw; a reference that cannot be made is null) ---
+  /// \name References
+  /// These never throw and never look at a pending exception; a null
+  /// reference makes no VM call, and a reference the VM does not make comes
+  /// back null after a report.
+  ///@{
+  /// Deletes a local reference.
   static void DeleteLocalRef(JNIEnv* env, jobject ref, const char* label);
+  /// Deletes a global reference.
   static void DeleteGlobalRef(JNIEnv* env, jobject ref, const char* label);
+  /// Deletes a weak global reference.
   static void DeleteWeakGlobalRef(JNIEnv* env, jobject ref, const char* label);
+  /// A new global reference to `ref`, owned by the caller (DeleteGlobalRef), or null.
   static jobject NewGlobalRef(JNIEnv* env, jobject ref, const char* label);
+  /// A new weak global reference to `ref`, owned by the caller
+  /// (DeleteWeakGlobalRef), or null.
   static jobject NewWeakGlobalRef(JNIEnv* env, jobject ref, const char* label);
+  /// Stores a new global reference to `ref` in `*slot` (null for a null `ref`,
+  /// or after a report when none is made). What the slot held is overwritten,
+  /// not deleted.
   static void setGlobalReference(JNIEnv* env, jobject* slot, jobject ref, const char* label);
+  /// setGlobalReference() for a weak global reference.
   static void setWeakGlobalReference(JNIEnv* env, jobject* slot, jobject ref, const char* label);
+  /// Deletes the global reference in `*slot`, if any, and sets the slot to null.
   static void deleteGlobalReference(JNIEnv* env, jobject* slot, const char* label);
+  /// deleteGlobalReference() for a weak global reference.
   static void deleteWeakGlobalReference(JNIEnv* env, jobject* slot, const char* label);
+  /// A new weak global reference to `ref`, owned by the caller, or null
+  /// (after a report when the VM makes none).
   static jobject copyReferenceToWeakReference(JNIEnv* env, jobject ref, const char* label);
+  ///@}
   /// Addition: a new local reference to the object of `ref` (a local, global
   /// or weak global reference), noted under `label`; null for a null `ref`
   /// (without a VM call) and for a weak reference whose object was collected.
@@ -113,59 +195,100 @@ public:
   static void setJavaVM(JavaVM* vm);
 
   // ---- classes, members and objects ----------------------------------------
-  // Copies `name` into *buffer (at least strlen(name) + 1 bytes) with every
-  // '.' turned into '/'; a null name leaves an empty name.
+  /// Copies `name` into the caller's `*buffer` (at least strlen(name) + 1
+  /// bytes) with every '.' turned into '/'; a null name leaves an empty name.
   static void createFullyQualifiedClassname(const char* name, char** buffer);
-  // Accepts dotted and slashed names. A null name, or an allocator that yields
-  // no buffer for the name's copy, is refused with cJBExceptJNIFailure
-  // "FindClass" before the VM is asked.
+  /// The class of a dotted or slashed name, in the kind asked for. The
+  /// caller's string is never changed. A null name, or an allocator that
+  /// yields no buffer for the name's copy, is refused with cJBExceptJNIFailure
+  /// "FindClass" before the VM is asked; a class the VM cannot find is
+  /// cJBExceptJavaException "FindClass".
   static jclass FindClass(JNIEnv* env, const char* name, int kind, const char* label);
+  /// An instance method's ID. The VM's `NoSuchMethodError` is cleared silently
+  /// and ends in cJBExceptJNIFailure "getMethodID"; a null class is refused
+  /// with cJBExceptJNIFailure before the VM is asked.
   static jmethodID GetMethodID(JNIEnv* env, jclass clazz, const char* name, const char* sig);
+  /// A static method's ID; fails as GetMethodID() does.
   static jmethodID GetStaticMethodID(JNIEnv* env, jclass clazz, const char* name, const char* sig);
+  /// An instance field's ID. The VM's `NoSuchFieldError` is cleared silently
+  /// and ends in cJBExceptJNIFailure "getFieldID objectID=s NULL".
   static jfieldID GetFieldID(JNIEnv* env, jclass clazz, const char* name, const char* sig);
+  /// A static field's ID; fails as GetFieldID() does.
   static jfieldID GetStaticFieldID(JNIEnv* env, jclass clazz, const char* name, const char* sig);
+  /// A new object made by the constructor `ctor` with the arguments `args`,
+  /// in the kind asked for. A null class is refused with cJBExceptJNIFailure
+  /// "NewObjectA"; a throwing constructor is cJBExceptJavaException.
   static jobject NewObjectA(JNIEnv* env, jclass clazz, jmethodID ctor, int kind, const char* label,
                             jvalue* args);
-  // Additions: the V and plain forms of NewObjectA. The plain form reports a
-  // missing environment under its own name and from there on is NewObjectV.
+  /// Addition: NewObjectA() with a `va_list`.
   static jobject NewObjectV(JNIEnv* env, jclass clazz, jmethodID ctor, int kind, const char* label,
                             va_list args);
+  /// Addition: NewObjectA() with variable arguments. It reports a missing
+  /// environment under its own name and from there on is NewObjectV().
   static jobject NewObject(JNIEnv* env, jclass clazz, jmethodID ctor, int kind, const char* label,
                            ...);
+  /// The class of `obj`, in the kind asked for. A null object is refused with
+  /// cJBExceptJNIFailure "GetObjectClass".
   static jclass GetObjectClass(JNIEnv* env, jobject obj, int kind, const char* label);
+  /// Whether `obj` is an instance of `clazz` (a null object is an instance of
+  /// every class). A null class is refused with cJBExceptJNIFailure.
   static bool IsInstanceOf(JNIEnv* env, jobject obj, jclass clazz);
-  // The named class as a local reference when `obj` is an instance of it,
-  // else null. A null name is refused with cJBExceptJNIFailure "IsInstanceOf".
+  /// The named class as a local reference, the caller's to delete, when `obj`
+  /// is an instance of it, else null. A null name is refused with
+  /// cJBExceptJNIFailure "IsInstanceOf".
   static jclass IsInstanceOf(JNIEnv* env, jobject obj, const char* className);
+  /// Raises `throwable` in the VM and leaves it pending (no exception check),
+  /// for the Java caller of a native method. A null throwable, or one the VM
+  /// refuses, is cJBExceptJNIFailure "Throw".
   static void Throw(JNIEnv* env, jthrowable throwable);
+  /// Asks the VM for room for `capacity` more local references; returns the
+  /// VM's status (0 when granted).
   static int EnsureLocalCapacity(JNIEnv* env, int capacity);
+  /// Registers one native method of `clazz`. A registration the VM refuses is
+  /// cJBExceptJavaException "RegisterNative"; a null class cJBExceptJNIFailure.
   static void RegisterNative(JNIEnv* env, jclass clazz, JNINativeMethod method);
 
   // ---- strings -------------------------------------------------------------
+  /// A new Java string of the modified UTF-8 `text`, in the kind asked for; a
+  /// null text gives null at once, without an environment.
   static jstring NewStringUTF(JNIEnv* env, const char* text, int kind);
+  /// A new Java string of `length` UTF-16 units, in the kind asked for; null
+  /// `chars` give null at once.
   static jstring NewString(JNIEnv* env, const jchar* chars, int length, int kind);
+  /// The UTF-16 units of `str` (not zero-terminated), lent by the VM until
+  /// ReleaseStringChars(); null for a null string. Do not call a wrapper that
+  /// may throw while they are lent without releasing them first.
   static const jchar* GetStringChars(JNIEnv* env, jstring str, jboolean* isCopy, const char* label);
+  /// Gives back the units of GetStringChars(); null `chars` return at once.
   static void ReleaseStringChars(JNIEnv* env, jstring str, const jchar* chars, const char* label);
+  /// The modified UTF-8 of `str`, zero-terminated, lent by the VM until
+  /// ReleaseStringUTFChars(); null for a null string.
   static const char* GetStringUTFChars(JNIEnv* env, jstring str, jboolean* isCopy,
                                        const char* label);
+  /// Gives back the text of GetStringUTFChars(); null `chars` return at once.
   static void ReleaseStringUTFChars(JNIEnv* env, jstring str, const char* chars, const char* label);
-  // Additions. The length in UTF-16 units, and in bytes of modified UTF-8
-  // without a terminator. A null string is refused with cJBExceptJNIFailure
-  // under the wrapper's name before the VM is asked.
+  /// Addition: the length of `str` in UTF-16 units. A null string is refused
+  /// with cJBExceptJNIFailure "GetStringLength" before the VM is asked.
   static jsize GetStringLength(JNIEnv* env, jstring str);
+  /// Addition: the length of `str` in bytes of modified UTF-8, without a
+  /// terminator. A null string is refused with cJBExceptJNIFailure
+  /// "GetStringUTFLength".
   static jsize GetStringUTFLength(JNIEnv* env, jstring str);
 
   // ---- local frames (additions) --------------------------------------------
-  // A new frame for at least `capacity` local references. A frame the VM
-  // refuses is cJBExceptJNIFailure "PushLocalFrame" (cJBExceptJavaException if
-  // the VM raised an exception), and there is then nothing to pop.
+  /// Addition: a new frame for at least `capacity` local references. A frame
+  /// the VM refuses is cJBExceptJNIFailure "PushLocalFrame"
+  /// (cJBExceptJavaException if the VM raised an exception), and there is then
+  /// nothing to pop.
   static void PushLocalFrame(JNIEnv* env, int capacity);
-  // Ends the innermost frame, freeing its local references. `result` (one of
-  // them, or null) comes back as a new reference of the enclosing frame in the
-  // kind asked for; null gives null.
+  /// Addition: ends the innermost frame, freeing its local references.
+  /// `result` (one of them, or null) comes back as a new reference of the
+  /// enclosing frame in the kind asked for; null gives null.
   static jobject PopLocalFrame(JNIEnv* env, jobject result, int kind, const char* label);
 
   // ---- method invocation ---------------------------------------------------
+  /// \name Method calls of the eight primitive types
+///@{
 #define ZOR_EBUTIL_DECLARE_CALLS(Name, Type, ArrayType)                                         \
   static Type Call##Name##MethodA(JNIEnv* env, jobject obj, jmethodID methodID,                 \
                                   const char* label, jvalue* args);                             \
@@ -179,38 +302,66 @@ public:
                                         const char* label, va_list args);                       \
   static Type CallStatic##Name##Method(JNIEnv* env, jclass clazz, jmethodID methodID,           \
                                        const char* label, ...);
-  ZOR_EBUTIL_JNI_PRIMITIVES(ZOR_EBUTIL_DECLARE_CALLS)
+  /// `Call<T>Method{A,V,}` call an instance method of `obj`,
+  /// `CallStatic<T>Method{A,V,}` a static method of `clazz`, with the
+  /// arguments as a `jvalue` array (A), a `va_list` (V) or variable arguments
+  /// (following C's promotions: a `jfloat` arrives as a `float` parameter).
+  /// Each returns the method's result exactly as the VM gives it. A null
+  /// target is refused with cJBExceptJNIFailure before the VM is asked; a
+  /// throwing method is cJBExceptJavaException under the A or V form's name.
+  /// A plain form reports a missing environment under its own name.
+    ZOR_EBUTIL_JNI_PRIMITIVES(ZOR_EBUTIL_DECLARE_CALLS)
 #undef ZOR_EBUTIL_DECLARE_CALLS
+  ///@}
 
+  /// \name Void and object method calls
+  /// As the primitive calls above. The object forms return the result in the
+  /// kind asked for (null stays null). The V and plain forms of the void calls
+  /// and of CallObjectMethodA are additions; like CallStaticObjectMethod, each
+  /// plain form reports a missing environment under its own name and from
+  /// there on is its V form.
+  ///@{
+  /// Calls a void instance method of `obj` with `args`.
   static void CallVoidMethodA(JNIEnv* env, jobject obj, jmethodID methodID, const char* label,
                               jvalue* args);
+  /// Calls a void static method of `clazz` with `args`.
   static void CallStaticVoidMethodA(JNIEnv* env, jclass clazz, jmethodID methodID,
                                     const char* label, jvalue* args);
+  /// Calls an instance method of `obj` that returns an object; the result in `kind`.
   static jobject CallObjectMethodA(JNIEnv* env, jobject obj, jmethodID methodID, int kind,
                                    const char* label, jvalue* args);
+  /// Calls a static method of `clazz` that returns an object; the result in `kind`.
   static jobject CallStaticObjectMethodA(JNIEnv* env, jclass clazz, jmethodID methodID, int kind,
                                          const char* label, jvalue* args);
+  /// CallStaticObjectMethodA() with a `va_list`.
   static jobject CallStaticObjectMethodV(JNIEnv* env, jclass clazz, jmethodID methodID, int kind,
                                          const char* label, va_list args);
+  /// CallStaticObjectMethodA() with variable arguments.
   static jobject CallStaticObjectMethod(JNIEnv* env, jclass clazz, jmethodID methodID, int kind,
                                         const char* label, ...);
-  // Additions: the V and plain forms of the void and instance object calls.
-  // Like CallStaticObjectMethod, each plain form reports a missing
-  // environment under its own name and from there on is its V form.
+  /// Addition: CallVoidMethodA() with a `va_list`.
   static void CallVoidMethodV(JNIEnv* env, jobject obj, jmethodID methodID, const char* label,
                               va_list args);
+  /// Addition: CallVoidMethodA() with variable arguments.
   static void CallVoidMethod(JNIEnv* env, jobject obj, jmethodID methodID, const char* label,
                              ...);
+  /// Addition: CallStaticVoidMethodA() with a `va_list`.
   static void CallStaticVoidMethodV(JNIEnv* env, jclass clazz, jmethodID methodID,
                                     const char* label, va_list args);
+  /// Addition: CallStaticVoidMethodA() with variable arguments.
   static void CallStaticVoidMethod(JNIEnv* env, jclass clazz, jmethodID methodID,
                                    const char* label, ...);
+  /// Addition: CallObjectMethodA() with a `va_list`.
   static jobject CallObjectMethodV(JNIEnv* env, jobject obj, jmethodID methodID, int kind,
                                    const char* label, va_list args);
+  /// Addition: CallObjectMethodA() with variable arguments.
   static jobject CallObjectMethod(JNIEnv* env, jobject obj, jmethodID methodID, int kind,
                                   const char* label, ...);
+  ///@}
 
   // ---- arrays --------------------------------------------------------------
+  /// \name Primitive arrays
+///@{
 #define ZOR_EBUTIL_DECLARE_ARRAYS(Name, Type, ArrayType)                                        \
   static void Get##Name##ArrayRegion(JNIEnv* env, ArrayType array, jsize start, jsize len,      \
                                      Type* buf);                                                \
@@ -221,32 +372,68 @@ public:
   static void Release##Name##ArrayElements(JNIEnv* env, ArrayType array, Type* elems,           \
                                            const char* label);                                  \
   static void Get##Name##Array(JNIEnv* env, ArrayType array, Type* buf);
-  ZOR_EBUTIL_JNI_PRIMITIVES(ZOR_EBUTIL_DECLARE_ARRAYS)
+  /// For each of the eight types: `Get<T>ArrayRegion` copies `len` elements
+  /// from `start` into the caller's `buf` (it zeroes `buf[0]` first, so a
+  /// non-null buffer needs room for one element); `Set<T>ArrayRegion` copies
+  /// them in; `New<T>Array` makes an array of `length` in the kind asked for;
+  /// `Get<T>ArrayElements` lends the elements until `Release<T>ArrayElements`,
+  /// which copies changes back (mode 0); `Get<T>Array` reads the whole array
+  /// into `buf` (size it with GetArrayLength). A null array is refused with
+  /// cJBExceptJNIFailure under the wrapper's name; an index out of range is
+  /// the VM's `ArrayIndexOutOfBoundsException`, as cJBExceptJavaException.
+    ZOR_EBUTIL_JNI_PRIMITIVES(ZOR_EBUTIL_DECLARE_ARRAYS)
 #undef ZOR_EBUTIL_DECLARE_ARRAYS
+  ///@}
 
+  /// The number of elements of `array`. A null array is refused with
+  /// cJBExceptJNIFailure "GetArrayLength".
   static jsize GetArrayLength(JNIEnv* env, jarray array);
+  /// A new array of `length` null elements of `elementClass`, in the kind
+  /// asked for. A null element class is refused with cJBExceptJNIFailure.
   static jobjectArray NewObjectArray(JNIEnv* env, jsize length, jclass elementClass, int kind,
                                      const char* label);
+  /// The element at `index`, in the kind asked for (null stays null). A null
+  /// array is refused with cJBExceptJNIFailure; a bad index is
+  /// cJBExceptJavaException.
   static jobject GetObjectArrayElement(JNIEnv* env, jobjectArray array, jsize index, int kind,
                                        const char* label);
+  /// Stores `value` at `index`. A null array is refused with
+  /// cJBExceptJNIFailure; a bad index or a value of the wrong class is
+  /// cJBExceptJavaException.
   static void SetObjectArrayElement(JNIEnv* env, jobjectArray array, jsize index, jobject value,
                                     const char* label);
 
   // ---- fields --------------------------------------------------------------
+  /// \name Primitive fields
+///@{
 #define ZOR_EBUTIL_DECLARE_FIELDS(Name, Type, ArrayType)                                        \
   static Type Get##Name##Field(JNIEnv* env, jobject obj, jfieldID fieldID);                     \
   static void Set##Name##Field(JNIEnv* env, jobject obj, jfieldID fieldID, Type value);         \
   static Type GetStatic##Name##Field(JNIEnv* env, jclass clazz, jfieldID fieldID);              \
   static void SetStatic##Name##Field(JNIEnv* env, jclass clazz, jfieldID fieldID, Type value);
-  ZOR_EBUTIL_JNI_PRIMITIVES(ZOR_EBUTIL_DECLARE_FIELDS)
+  /// For each of the eight types: `Get<T>Field` and `Set<T>Field` read and
+  /// write a field of `obj`, `GetStatic<T>Field` and `SetStatic<T>Field` a
+  /// static field of `clazz`; values cross unchanged. A null object is refused
+  /// with cJBExceptJNIFailure under the wrapper's name.
+    ZOR_EBUTIL_JNI_PRIMITIVES(ZOR_EBUTIL_DECLARE_FIELDS)
 #undef ZOR_EBUTIL_DECLARE_FIELDS
+  ///@}
 
+  /// \name Object fields
+  /// As the primitive fields; the Get forms return the value in the kind asked
+  /// for (null stays null).
+  ///@{
+  /// The object field of `obj`, in `kind`.
   static jobject GetObjectField(JNIEnv* env, jobject obj, jfieldID fieldID, int kind,
                                 const char* label);
+  /// The static object field of `clazz`, in `kind`.
   static jobject GetStaticObjectField(JNIEnv* env, jclass clazz, jfieldID fieldID, int kind,
                                       const char* label);
+  /// Stores `value` in the object field of `obj`.
   static void SetObjectField(JNIEnv* env, jobject obj, jfieldID fieldID, jobject value);
+  /// Stores `value` in the static object field of `clazz`.
   static void SetStaticObjectField(JNIEnv* env, jclass clazz, jfieldID fieldID, jobject value);
+  ///@}
 
 private:
   friend struct zor_ebutil_detail::Frame;
@@ -271,20 +458,24 @@ private:
   static cJBJNIRefTracker g_referenceTracker;
 };
 
-// Addition: a local frame for the extent of a C++ scope. The constructor
-// pushes it (cJBJNI::PushLocalFrame, null env: the default one), the
-// destructor pops it unless pop() already did. The destructor neither checks
-// for nor clears a pending Java exception, so one raised on purpose (with
-// cJBJNI::Throw, for the Java caller of a native method) stays pending.
+/// Addition: a local frame for the extent of a C++ scope. The constructor
+/// pushes it (cJBJNI::PushLocalFrame, null env: the default one), the
+/// destructor pops it unless pop() already did, also while an exception
+/// unwinds. The destructor neither checks for nor clears a pending Java
+/// exception, so one raised on purpose (with cJBJNI::Throw, for the Java
+/// caller of a native method) stays pending.
 class ZOR_EBUTIL_API cJBLocalFrame {
 public:
+  /// Pushes a frame for at least `capacity` local references; throws as
+  /// cJBJNI::PushLocalFrame does (and then nothing is popped).
   explicit cJBLocalFrame(JNIEnv* env, int capacity = 16);
+  /// Pops the frame unless pop() already did. Never throws.
   ~cJBLocalFrame();
-  cJBLocalFrame(const cJBLocalFrame&) = delete;
-  cJBLocalFrame& operator=(const cJBLocalFrame&) = delete;
+  cJBLocalFrame(const cJBLocalFrame&) = delete;             ///< Not copyable.
+  cJBLocalFrame& operator=(const cJBLocalFrame&) = delete;  ///< Not copyable.
 
-  // Ends the frame now, keeping `result` as cJBJNI::PopLocalFrame does. A
-  // frame already popped is refused with cJBExceptJNIFailure "PopLocalFrame".
+  /// Ends the frame now, keeping `result` as cJBJNI::PopLocalFrame does. A
+  /// frame already popped is refused with cJBExceptJNIFailure "PopLocalFrame".
   jobject pop(jobject result, int kind, const char* label);
 
 private:
@@ -292,18 +483,23 @@ private:
   bool m_bPushed;
 };
 
-// Empty helper classes kept for the bridge's clients.
+/// An empty helper class kept for the bridge's clients: it has no instances
+/// of its own (its destructor is private).
 class ZOR_EBUTIL_API cJBJNIUtil {
 public:
+  /// Copies nothing.
   cJBJNIUtil(const cJBJNIUtil&);
+  /// Copies nothing; returns this object.
   cJBJNIUtil& operator=(const cJBJNIUtil&);
 
 private:
   virtual ~cJBJNIUtil();
 };
 
+/// An empty helper class kept for the bridge's clients.
 class ZOR_EBUTIL_API cJBFPE {
 public:
+  /// Copies nothing; returns this object.
   cJBFPE& operator=(const cJBFPE&);
 };
 

@@ -1,9 +1,10 @@
 #ifndef ZOR_EBUTIL_CJBREFS_H
 #define ZOR_EBUTIL_CJBREFS_H
 
-// Additions: references that delete themselves. Every deletion and creation
-// goes through the reference wrappers of cJBJNI, which never throw, so no
-// owner ever throws from its destructor.
+/// \file
+/// Additions: references that delete themselves. Every deletion and creation
+/// goes through the reference wrappers of cJBJNI, which never throw, so no
+/// owner ever throws from its destructor.
 
 #include <jni.h>
 

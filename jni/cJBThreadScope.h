@@ -8,6 +8,9 @@
 #include "../zor_ebutil_export.h"
 #include "cJBJNI.h"
 
+/// \file
+/// Addition: cJBThreadScope, an environment for the calling thread.
+
 /// Addition: an environment for the calling thread for the extent of a C++
 /// scope.
 ///

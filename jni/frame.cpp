@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <new>
 
+#include "errors/detail/bridge_memory.h"
 #include "errors/detail/handled_call.h"
 #include "errors/report.h"
 
@@ -42,6 +43,9 @@ void missingEnvironment(const char* name) {
 }
 
 void throwJNIFailure(const char* name) { throw cJBExceptJNIFailure(name); }
+
+char* allocateBridgeMemory(int size) { return cJBJNI::allocateMemory(size); }
+void freeBridgeMemory(char* p) { cJBJNI::freeMemory(p); }
 
 }  // namespace zor_ebutil_detail
 

@@ -1,6 +1,9 @@
 #ifndef ZOR_EBUTIL_CJBREFLFLAGS_H
 #define ZOR_EBUTIL_CJBREFLFLAGS_H
 
+/// \file
+/// Addition: cJBReflFlags, the matching flags of a reflection query given as an argument.
+
 /// Matching flags given to a reflection query as an argument (an addition to
 /// the queries that read the process-wide flag variables of cJBReflUtil).
 ///

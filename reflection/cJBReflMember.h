@@ -3,6 +3,9 @@
 
 #include "../zor_ebutil_export.h"
 
+/// \file
+/// Addition: cJBReflMember, one method or field as the reflection helper selected it.
+
 class cJBReflUtil;
 
 /// One method or field as the reflection helper selected it (an addition; see

@@ -233,6 +233,33 @@ TEST(Lookup, SourcesAreAskedInTheirOrder) {
   EXPECT_STREQ(dir, "C:\\App\\bin");
 }
 
+// A name that matches nothing is not read; the lookup goes on as for a name
+// given whose value is absent (no default library file), whatever the
+// registry holds under that name or under "ZorDir".
+TEST(Lookup, ANameThatMatchesNothingIsNotReadAndCountsAsAbsent) {
+  for (const char* libraryFile : {static_cast<const char*>(nullptr), "mine.dll"}) {
+    FakePlatform platform;
+    platform.setValue(FakePlatform::kVYB, "", "D:\\Prod");
+    platform.setValue(FakePlatform::kVYB, "ZorDir", "D:\\Prod");
+    platform.setInstallDir("C:\\Apps\\");
+    platform.exePath = kExe;
+    platform.files.insert(std::string(kBin) + "zorde.exe");
+    char dir[64];
+    EXPECT_EQ(GetZORBinDir(platform, dir, 64, "", libraryFile,
+                           zor_ebutil_detail::ValueName::MatchesNothing),
+              0);
+    Strings expected;
+    if (libraryFile != nullptr) {
+      expected = {"exe", "exists C:\\App\\bin\\mine.dll"};
+    }
+    expected.push_back("registry Software\\Talvox\\ZOR\\6.4|InstallDir");
+    expected.push_back(std::string("exists ") + kBin + "zorde.exe");
+    if (libraryFile != nullptr) expected.push_back(std::string("exists ") + kBin + "mine.dll");
+    EXPECT_EQ(platform.calls, expected) << (libraryFile ? libraryFile : "no library file");
+    EXPECT_STREQ(dir, kBin);
+  }
+}
+
 TEST(Lookup, AnUnconfirmedCandidateLeavesTheRestOfDirAsItWas) {
   FakePlatform platform;
   platform.setValue(FakePlatform::kVYB, "ZorDir", "D:\\Prod");

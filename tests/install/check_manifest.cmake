@@ -4,6 +4,8 @@
 # that is not installed (a path ending in "/" covers the files under it).
 #   BUILD_DIR  the build tree to install   WORK  scratch directory
 #   DOC        docs/building.md
+#   OPTIONAL   table paths a build may leave out (the API reference, made only
+#              where Doxygen is found)
 #
 # The build's cmake_install.cmake runs in this script's scope, so the list it
 # writes to install_manifest.txt is read here as it stands at its end
@@ -86,7 +88,7 @@ foreach(path ${documented})
       list(APPEND covers ${file})
     endif()
   endforeach()
-  if(NOT covers)
+  if(NOT covers AND NOT path IN_LIST OPTIONAL)
     fail("${DOC} names `${path}`, which is not installed")
   endif()
   list(REMOVE_ITEM uncovered ${covers})

@@ -79,6 +79,20 @@ timeout "$limit" "$exe" --write-class-archive class java.lang.String >/dev/null 
 if [ -s "$archive" ] && [ -s "$record" ] && ! ls "$record".* >/dev/null 2>&1 && from_archive; then
   echo "ok   archive written again"; else fail "archive written again: $(ls "$work/jar")"; fi
 chmod u+w "$archive"
+
+# A record that cannot be written (its temporary file's name taken by a
+# folder) is a failure after the answer, and takes the archive with it.
+mkdir "$record.part"
+out=$(timeout "$limit" "$exe" --write-class-archive class java.lang.String 2>"$work/write.err")
+rc=$?
+if [ "$rc" -eq 2 ] && [ "$out" = $'class: java.lang.String\nexists: yes\nname: java.lang.String' ] &&
+  [ "$(cat "$work/write.err")" = "zor-reflect: cannot record the class-data archive: cannot write $record.part: Is a directory" ] &&
+  [ ! -e "$archive" ] && [ ! -e "$record" ]; then
+  echo "ok   record that cannot be written"
+else
+  fail "record that cannot be written: exit status $rc, stdout '$out', stderr '$(cat "$work/write.err")', left: $(ls "$work/jar")"
+fi
+rmdir "$record.part"
 restore
 
 # ---- an archive cut short ---------------------------------------------------

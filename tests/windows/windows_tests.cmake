@@ -87,7 +87,8 @@ add_executable(errors_tests ${ZOR_TESTS}/errors/logger_test.cpp ${ZOR_TESTS}/err
 target_link_libraries(errors_tests PRIVATE zor_ebutil_internal GTest::gtest_main)
 zor_add_windows_test(errors_tests CODE_PAGES 1252 COMMAND errors_tests)
 
-# Every wrapper family's missing-environment deaths.
+# Every wrapper family's missing-environment deaths, and the typed layer's
+# descriptors as MinGW-w64 computes them.
 foreach(death
     death/death_test:death_tests
     references/references_death_test:references_death_tests
@@ -95,7 +96,8 @@ foreach(death
     strings/strings_death_test:strings_death_tests
     calls/calls_death_test:calls_death_tests
     arrays/missing_environment_test:arrays_missing_environment_tests
-    fields/missing_environment_test:fields_missing_environment_tests)
+    fields/missing_environment_test:fields_missing_environment_tests
+    typed/typed_descriptor_test:typed_descriptor_tests)
   string(REPLACE ":" ";" death ${death})
   list(GET death 0 source)
   list(GET death 1 name)

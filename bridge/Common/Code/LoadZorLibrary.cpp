@@ -125,9 +125,10 @@ int GetInstallBinDir(const Platform& platform, char* dir, int* capacity) {
 }
 
 int GetZORBinDir(const Platform& platform, char* dir, int size, const char* valueName,
-                 const char* libraryFile) {
+                 const char* libraryFile, ValueName name) {
   if (dir == nullptr || size < 0) return 0;
-  if (valueName == nullptr) {
+  const bool readable = name == ValueName::Read;
+  if (valueName == nullptr && readable) {
     valueName = kDefaultValueName;
     libraryFile = kDefaultLibraryFile;
   }
@@ -138,7 +139,7 @@ int GetZORBinDir(const Platform& platform, char* dir, int size, const char* valu
   // Source 1: the registry value the caller names. When it gives nothing,
   // the executable's directory is only worth a look if it can be confirmed.
   bool tryExecutable = libraryFile != nullptr;
-  if (readValue(platform, kVYBKey, nullptr, valueName, work) && work[0] != '\0') {
+  if (readable && readValue(platform, kVYBKey, nullptr, valueName, work) && work[0] != '\0') {
     verdict = evaluate(platform, work, dir, size, libraryFile);
     if (verdict != Verdict::Next) return verdict == Verdict::Confirmed ? 1 : 0;
     tryExecutable = true;

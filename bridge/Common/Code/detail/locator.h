@@ -13,9 +13,18 @@ namespace zor_ebutil_detail {
 // Size of the working buffers of the lookup: the Windows path limit.
 constexpr int kPathBufferSize = 260;
 
-// The lookup of ZOR_EBUTIL_GetZORBinDir.
+// How the lookup treats the caller's registry value name.
+enum class ValueName {
+  Read,            // the value of that name is read from the registry
+  MatchesNothing,  // the name is in no registry (one the caller could not spell
+                   // in the platform's text): the value counts as absent, unread
+};
+
+// The lookup of ZOR_EBUTIL_GetZORBinDir. With ValueName::MatchesNothing the
+// lookup runs as for a given, absent value (`valueName` is not read, and no
+// default library file is assumed).
 int GetZORBinDir(const Platform& platform, char* dir, int size, const char* valueName,
-                 const char* libraryFile);
+                 const char* libraryFile, ValueName name = ValueName::Read);
 
 // The registered installation's bin directory, confirmed by "zorde.exe",
 // into `dir`; on entry *capacity is the size of `dir`, on success the length

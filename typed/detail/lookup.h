@@ -1,0 +1,160 @@
+#ifndef ZOR_EBUTIL_TYPED_DETAIL_LOOKUP_H
+#define ZOR_EBUTIL_TYPED_DETAIL_LOOKUP_H
+
+// Internal to the typed layer (installed because typed/cJBTyped.h includes
+// it): the first-use lookups of a handle's class and member ID.
+//
+// A lookup takes no lock. Threads that race on a first use each ask the VM
+// (the VM answers every one of them with the same ID) and publish the answer
+// with a release store; a racer's spare global class reference is deleted
+// again. A lock held across FindClass could deadlock: the VM runs the class's
+// static initialiser inside FindClass, and that initialiser may call native
+// code that uses the same handle, on this thread or on one the initialiser
+// waits for.
+
+#include <jni.h>
+
+#include <atomic>
+#include <type_traits>
+
+#include "../../jni/cJBJNI.h"
+
+#if defined(__GNUC__)
+#  define ZOR_EBUTIL_TYPED_COLD __attribute__((noinline, cold))
+#elif defined(_MSC_VER)
+#  define ZOR_EBUTIL_TYPED_COLD __declspec(noinline)
+#else
+#  define ZOR_EBUTIL_TYPED_COLD
+#endif
+
+namespace zor_ebutil_detail {
+
+// What a handle names, for the lookup and for the message of a failed one.
+enum class MemberKind { Class, Method, StaticMethod, Constructor, Field, StaticField };
+
+inline const char* memberKindName(MemberKind kind) {
+  switch (kind) {
+    case MemberKind::Class:
+      return "class";
+    case MemberKind::Method:
+      return "method";
+    case MemberKind::StaticMethod:
+      return "static method";
+    case MemberKind::Constructor:
+      return "constructor";
+    case MemberKind::Field:
+      return "field";
+    case MemberKind::StaticField:
+      return "static field";
+  }
+  return "member";
+}
+
+// The member a lookup is for: its kind, name and descriptor, and the class
+// that declares it as FindClass names it.
+struct MemberName {
+  MemberKind kind;
+  const char* className;
+  const char* name;
+  const char* descriptor;
+};
+
+// A failed step of a lookup, thrown again as the same kind of exception
+// (a Java exception stays a cJBExceptJavaException, so a handler that keeps
+// the throwable still matches it) with a message that names the member.
+[[noreturn]] inline void rethrowFor(const MemberName& member, const char* step,
+                                    bool javaException) {
+  if (member.kind == MemberKind::Class) {
+    if (javaException) throw cJBExceptJavaException("%s failed for class %s", step, member.className);
+    throw cJBExceptJNIFailure("%s failed for class %s", step, member.className);
+  }
+  const char* format = "%s failed for %s %s with descriptor %s in class %s";
+  if (javaException) {
+    throw cJBExceptJavaException(format, step, memberKindName(member.kind), member.name,
+                                 member.descriptor, member.className);
+  }
+  throw cJBExceptJNIFailure(format, step, memberKindName(member.kind), member.name,
+                            member.descriptor, member.className);
+}
+
+// The message of a failed step: the wrapper's name.
+inline const char* messageOf(const cJBExcept& e) {
+  const char* message = e.getErrorMessage();
+  return message != nullptr ? message : "a JNI call";
+}
+
+// The global reference of a class, found once. `slot` holds it once found.
+ZOR_EBUTIL_TYPED_COLD inline jclass lookUpClass(JNIEnv* env, std::atomic<jclass>& slot,
+                                                const MemberName& member) {
+  jclass found = nullptr;
+  try {
+    found = cJBJNI::FindClass(env, member.className, cJBJNI::GLOBAL_REF, member.className);
+  } catch (cJBExceptJavaException& e) {
+    rethrowFor(member, messageOf(e), true);
+  } catch (cJBExceptJNIFailure& e) {
+    rethrowFor(member, messageOf(e), false);
+  }
+  // FindClass found the class but the VM would not make a global reference
+  // (FindClass has reported it).
+  if (found == nullptr) rethrowFor(member, "NewGlobalRef", false);
+  jclass expected = nullptr;
+  if (slot.compare_exchange_strong(expected, found, std::memory_order_acq_rel,
+                                   std::memory_order_acquire)) {
+    return found;
+  }
+  // Another thread was first; its reference is the one kept.
+  cJBJNI::DeleteGlobalRef(env, found, member.className);
+  return expected;
+}
+
+// The class's global reference: a load on every use after the first.
+inline jclass classOf(JNIEnv* env, std::atomic<jclass>& slot, const MemberName& member) {
+  jclass clazz = slot.load(std::memory_order_acquire);
+  return clazz != nullptr ? clazz : lookUpClass(env, slot, member);
+}
+
+// The ID of a method or field of `clazz` through the guarded lookups; a
+// missing member is cJBExceptJNIFailure naming class, member and descriptor.
+template <class ID>
+ID lookUpID(JNIEnv* env, jclass clazz, const MemberName& member) {
+  const bool isStatic =
+      member.kind == MemberKind::StaticMethod || member.kind == MemberKind::StaticField;
+  try {
+    if constexpr (std::is_same_v<ID, jfieldID>) {
+      return isStatic ? cJBJNI::GetStaticFieldID(env, clazz, member.name, member.descriptor)
+                      : cJBJNI::GetFieldID(env, clazz, member.name, member.descriptor);
+    } else {
+      return isStatic ? cJBJNI::GetStaticMethodID(env, clazz, member.name, member.descriptor)
+                      : cJBJNI::GetMethodID(env, clazz, member.name, member.descriptor);
+    }
+  } catch (cJBExceptJavaException& e) {
+    // Looking a member up initialises its class; its initialiser threw.
+    rethrowFor(member, messageOf(e), true);
+  } catch (cJBExceptJNIFailure&) {
+    throw cJBExceptJNIFailure("class %s has no %s %s with descriptor %s", member.className,
+                              memberKindName(member.kind), member.name, member.descriptor);
+  }
+}
+
+// The global reference of each class a handle names, shared by all the
+// handles of that class (each shared library that uses the typed layer may
+// have its own, when it keeps its inline symbols hidden).
+template <class Class>
+struct ClassSlot {
+  static inline std::atomic<jclass> value{nullptr};
+};
+
+// A handle's first use: the class (shared by every handle of that class),
+// then the member's ID, published for the next uses.
+template <class ID>
+ZOR_EBUTIL_TYPED_COLD ID lookUpMember(JNIEnv* env, std::atomic<jclass>& classSlot,
+                                      std::atomic<ID>& idSlot, const MemberName& member) {
+  const jclass clazz = classOf(env, classSlot, member);
+  const ID id = lookUpID<ID>(env, clazz, member);
+  idSlot.store(id, std::memory_order_release);
+  return id;
+}
+
+}  // namespace zor_ebutil_detail
+
+#endif
