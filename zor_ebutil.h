@@ -4,7 +4,8 @@
 /// \file
 /// Everything the library offers: the JNI call layer, the error model, the
 /// reflection helper and the installation locator, and the owning C++ layer
-/// over the calls (owned references, thread scopes, typed calls). Include
+/// over the calls (owned references, thread scopes, scoped characters and
+/// elements, exceptions across the native boundary, typed calls). Include
 /// this header, or the single headers it includes.
 #include "errors/cJBLogger.h"
 #include "errors/cJBExcept.h"
@@ -12,6 +13,9 @@
 #include "jni/cJBJNI.h"
 #include "jni/cJBThreadScope.h"
 #include "jni/cJBRefs.h"
+#include "jni/cJBChars.h"
+#include "jni/cJBNative.h"
+#include "errors/cJBKeepingExceptionHandler.h"
 #include "typed/cJBTyped.h"
 #include "reflection/cJBReflUtil.h"
 #include "bridge/Common/Code/LoadZorLibrary.h"

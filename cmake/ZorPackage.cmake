@@ -38,8 +38,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${ZOR_DEB_RELEASE})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ZOR_EBUTIL_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The C and C++ runtime's packages, from the binaries' needs (dpkg-shlibdeps).
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The C and C++ runtime's packages, from the binaries' needs (dpkg-shlibdeps),
+# for the two packages with binaries: CPack runs `file` on each file of a
+# package it scans, and the -dev package's many pages of the API reference
+# would take it seconds for nothing.
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_TOOL_PACKAGE_SHLIBDEPS ON)
 # zor-reflect needs libzor_ebutil.so.6, which is in another of these
 # packages: dpkg-shlibdeps finds it in the build tree (the dependency on it is
 # the exact version, written below).
@@ -49,10 +53,12 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME ${ZOR_DEB_RUNTIME})
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "${ZOR_DEB_JAVA_RUNTIME}")
-# A shlibs file, so that packages linking the library depend on this one
-# (only the runtime package holds a library with a SONAME).
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+# A shlibs file, so that packages linking the library depend on this one.
+# Written here rather than by CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS, which would
+# scan every package's files as above.
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/debian/shlibs
+  "libzor_ebutil ${PROJECT_VERSION_MAJOR} ${ZOR_DEB_RUNTIME} (>= ${PROJECT_VERSION})\n")
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_BINARY_DIR}/debian/shlibs)
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "JNI utility library of the ZOR Java bridge
 Guarded JNI calls (cJBJNI) that turn pending Java exceptions and failed calls
 into C++ exceptions, reflection queries (cJBReflUtil) answered by the

@@ -4,6 +4,8 @@
 #include <jni.h>
 
 #include <cstdarg>
+#include <string>
+#include <string_view>
 
 #include "../zor_ebutil_export.h"
 #include "../errors/cJBExcept.h"
@@ -113,6 +115,9 @@ public:
   /// as cJBExceptJavaException (null: none). The handler stays the caller's
   /// and must outlive its registration.
   static void registerExceptionHandler(cJBExceptionHandler* handler);
+  /// Addition: the handler registered with registerExceptionHandler, or null.
+  /// The client keeps owning it.
+  static cJBExceptionHandler* getExceptionHandler();
   /// Registers the allocation callback of bridge memory (allocateMemory). A
   /// callback once set can be replaced but not removed: null is ignored.
   static void registerAllocateMemoryCB(char* (*cb)(int));
@@ -274,6 +279,31 @@ public:
   /// terminator. A null string is refused with cJBExceptJNIFailure
   /// "GetStringUTFLength".
   static jsize GetStringUTFLength(JNIEnv* env, jstring str);
+
+  // ---- conversions (additions) ---------------------------------------------
+  /// The text of `str` as standard UTF-8 (RFC 3629): a character beyond the
+  /// BMP is one four-byte sequence, U+0000 the byte 0, an unpaired surrogate
+  /// U+FFFD. Borrows the characters with GetStringUTFChars and gives them back
+  /// before it returns, also when it throws. A null `str` is refused with
+  /// cJBExceptJNIFailure "toStdString"; otherwise throws what
+  /// GetStringUTFChars throws, and std::bad_alloc.
+  static std::string toStdString(JNIEnv* env, jstring str);
+  /// The UTF-16 text of `str`, unit for unit (GetStringChars). A null `str`
+  /// is refused with cJBExceptJNIFailure "toStdU16String"; otherwise throws
+  /// what GetStringChars and GetStringLength throw, and std::bad_alloc.
+  static std::u16string toStdU16String(JNIEnv* env, jstring str);
+  /// A new Java string of the standard UTF-8 `text`, in the reference kind
+  /// `kind` (the caller owns a global or weak one). A malformed sequence
+  /// becomes U+FFFD, one for each maximal ill-formed part, as Java's own
+  /// decoder reads it; a zero byte is U+0000. Throws what NewString throws;
+  /// a text of more than 2^31 - 1 bytes is refused with cJBExceptJNIFailure
+  /// "toJavaString".
+  static jstring toJavaString(JNIEnv* env, std::string_view text, int kind);
+  /// A new Java string of the UTF-16 `text`, unit for unit (NewString; lone
+  /// surrogates stay as they are), in the reference kind `kind`. Throws what
+  /// NewString throws; a text of more than 2^31 - 1 units is refused with
+  /// cJBExceptJNIFailure "toJavaString".
+  static jstring toJavaString(JNIEnv* env, std::u16string_view text, int kind);
 
   // ---- local frames (additions) --------------------------------------------
   /// Addition: a new frame for at least `capacity` local references. A frame

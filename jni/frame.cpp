@@ -61,6 +61,7 @@ void cJBJNI::cleanup() {
 }
 
 void cJBJNI::registerExceptionHandler(cJBExceptionHandler* handler) { m_exceptionHandler = handler; }
+cJBExceptionHandler* cJBJNI::getExceptionHandler() { return m_exceptionHandler; }
 
 void cJBJNI::registerAllocateMemoryCB(char* (*cb)(int)) {
   if (cb != nullptr) m_pfAllocateMemory = cb;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +30,8 @@
 #  include <windows.h>
 #else
 #  include <dlfcn.h>
+#  include <fcntl.h>
+#  include <unistd.h>
 #endif
 
 namespace {
@@ -87,7 +90,8 @@ const char kHelpQuestions[] =
     "  batch                          questions from standard input (or --file), one\n"
     "                                 per line in the same words as on the command\n"
     "                                 line (quote with '...' or \"...\"); one answer\n"
-    "                                 per line, all from one Java VM\n"
+    "                                 per line, all from one Java VM; a line holds\n"
+    "                                 at most 1 MiB\n"
     "\n"
     "Class names may be dotted or slashed (java.util.Map$Entry, java/lang/String);\n"
     "a nested class may be written with a dot (java.util.Map.Entry) when no class\n"
@@ -334,6 +338,30 @@ HMODULE loadJvmDll(const std::string& path) {
                         LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
 }
 #endif
+
+// A VM of Java 9 or later (HOME/lib/server/libjvm.so) takes its home from
+// where its library really is, and ends the process (_exit(1), before it
+// reads any option) when that home holds no runtime image: a failure told
+// here first, as zor-reflect's own. Other layouts (Java 8's
+// jre/lib/ARCH/server) and homes with an image pass. Not on Windows, where
+// that failure has not been seen.
+void checkRuntimeImage(const std::string& library) {
+#if defined(_WIN32)
+  (void)library;
+#else
+  std::error_code error;
+  const fs::path real = fs::canonical(library, error);
+  if (error) return;  // dlopen tells what is wrong with it
+  const fs::path kindDir = real.parent_path();  // server or client
+  if (kindDir.parent_path().filename() != "lib") return;
+  const fs::path home = kindDir.parent_path().parent_path();
+  for (const fs::path& image : {home / "lib" / "modules", home / "modules" / "java.base", home / "lib" / "rt.jar"}) {
+    if (fs::exists(image, error)) return;
+  }
+  throw Failure{"the Java VM " + library + " belongs to an incomplete Java runtime: " + home.string() +
+                " has no lib/modules"};
+#endif
+}
 
 // Loads the library and finds JNI_CreateJavaVM in it; the library stays loaded
 // for the rest of the process.
@@ -956,12 +984,90 @@ std::vector<std::string> vmRunOptions(bool batch, const std::string& helperJar, 
   return options;
 }
 
+// ---- the VM's own output and its own end of the process ----------------------------
+
+// What the VM is doing while zor-reflect waits for it, told when the VM ends
+// the process by itself; null while no VM runs.
+const char* g_vmPhase = nullptr;
+
+#if !defined(_WIN32)
+// Every message the VM prints to stdout (its errors, its warnings,
+// -Xcheck:jni's complaints) goes to stderr, never between the answers; what
+// it writes elsewhere (an -Xlog file) stays there.
+jint JNICALL vmPrint(FILE* stream, const char* format, va_list args) {
+  return std::vfprintf(stream == stdout ? stderr : stream, format, args);
+}
+#endif
+
+// The VM ends the process when it cannot start (an incomplete runtime) or
+// cannot write the class-data archive it was asked for. That is a failure of
+// zor-reflect's own, told in one line after the VM's messages, and never exit
+// status 1 ("not found"). No allocation: an abort may come from the VM's
+// crash handler.
+[[noreturn]] void vmEnded(const char* how) {
+  char line[160];
+  std::snprintf(line, sizeof line, "zor-reflect: the Java VM %s while %s\n", how, g_vmPhase);
+  std::fflush(stdout);
+  std::fputs(line, stderr);
+  std::fflush(stderr);
+  std::_Exit(2);
+}
+
+void JNICALL vmExit(jint code) {
+  char how[48];
+  std::snprintf(how, sizeof how, "exited with status %d", static_cast<int>(code));
+  vmEnded(how);
+}
+
+void JNICALL vmAbort() { vmEnded("aborted"); }
+
+// Until the VM has read its hooks, whatever it prints to stdout goes to
+// stderr: fd 1 is stderr's for the extent of the start.
+class StartOutput {
+public:
+  StartOutput() {
+#if !defined(_WIN32)
+    std::fflush(stdout);
+    saved_ = dup(1);
+    if (saved_ >= 0 && dup2(2, 1) < 0) {
+      close(saved_);
+      saved_ = -1;
+    }
+#endif
+  }
+  ~StartOutput() {
+#if !defined(_WIN32)
+    if (saved_ < 0) return;
+    dup2(saved_, 1);
+    close(saved_);
+#endif
+  }
+  StartOutput(const StartOutput&) = delete;
+  StartOutput& operator=(const StartOutput&) = delete;
+
+private:
+  int saved_ = -1;
+};
+
+// The options that install the hooks above. A Windows VM's streams belong
+// to the C runtime it was built with, not to zor-reflect's: no print hook
+// there.
+std::vector<JavaVMOption> vmHookOptions() {
+  return {
+#if !defined(_WIN32)
+      {const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&vmPrint)},
+#endif
+      {const_cast<char*>("exit"), reinterpret_cast<void*>(&vmExit)},
+      {const_cast<char*>("abort"), reinterpret_cast<void*>(&vmAbort)}};
+}
+
 class Session {
 public:
   Session(const std::string& helperJar, const std::string& userClassPath, bool batch = false,
           bool writeArchive = false) {
     jvmLibrary_ = findJvmLibrary();
     CreateJavaVM create = openJvmLibrary(jvmLibrary_);
+    checkRuntimeImage(jvmLibrary_);
     std::string classPath = "-Djava.class.path=" + helperJar;
     std::string expanded = expandWildcards(userClassPath);
     if (!expanded.empty()) classPath += kPathSeparator + expanded;
@@ -969,14 +1075,25 @@ public:
     std::vector<std::string> runOptions = vmRunOptions(batch, helperJar, jvmLibrary_, writeArchive);
     std::vector<JavaVMOption> options{{const_cast<char*>(classPath.c_str()), nullptr}};
     for (std::string& option : runOptions) options.push_back({&option[0], nullptr});
+    for (const JavaVMOption& hook : vmHookOptions()) options.push_back(hook);
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_8;
     args.nOptions = static_cast<jint>(options.size());
     args.options = options.data();
     // Only the -XX run options can be unknown to a VM: the class path is standard.
     args.ignoreUnrecognized = JNI_TRUE;
-    jint status = create(&vm_, reinterpret_cast<void**>(&env_), &args);
-    if (status != JNI_OK) throw Failure{"cannot start the Java VM (JNI error " + std::to_string(status) + ")"};
+    g_vmPhase = "starting";
+    jint status;
+    {
+      StartOutput toStderr;
+      status = create(&vm_, reinterpret_cast<void**>(&env_), &args);
+    }
+    if (status != JNI_OK) {
+      g_vmPhase = nullptr;
+      throw Failure{"cannot start the Java VM (JNI error " + std::to_string(status) + ")"};
+    }
+    g_vmPhase = "answering";
+    archiveAtExit_ = writeArchive;
     cJBJNI::init(env_);
     handler_ = new DescribingHandler(env_);
     cJBJNI::registerExceptionHandler(handler_);
@@ -1021,6 +1138,7 @@ public:
   const ClassEntry& lookUp(const std::string& name) {
     auto found = classes_.find(name);
     if (found != classes_.end()) return found->second;
+    if (classes_.size() >= kKeptClasses) forgetClasses();
     ClassEntry entry;
     // A nested class written with dots (java.util.Map.Entry) is found under
     // its binary name when no class of the name as written exists, as javap
@@ -1185,10 +1303,19 @@ private:
     return true;
   }
 
-  void finish() {
-    if (vm_ == nullptr) return;
+  // A batch asks many questions about one class, so classes stay loaded
+  // between questions; at most this many, so that a batch of ever new class
+  // names keeps neither global references nor names without bound.
+  static constexpr size_t kKeptClasses = 4096;
+
+  void forgetClasses() {
     for (auto& entry : classes_) cJBJNI::DeleteGlobalRef(env_, entry.second.type, "zor-reflect");
     classes_.clear();
+  }
+
+  void finish() {
+    if (vm_ == nullptr) return;
+    forgetClasses();
     cJBJNI::DeleteGlobalRef(env_, loader_, "zor-reflect");
     cJBJNI::DeleteGlobalRef(env_, helper_, "zor-reflect");
     cJBJNI::DeleteGlobalRef(env_, classClass_, "zor-reflect");
@@ -1197,7 +1324,9 @@ private:
     cJBJNI::cleanup();
     delete handler_;
     handler_ = nullptr;
+    g_vmPhase = archiveAtExit_ ? "writing the class-data archive" : "stopping";
     vm_->DestroyJavaVM();
+    g_vmPhase = nullptr;
     vm_ = nullptr;
   }
 
@@ -1205,6 +1334,7 @@ private:
   std::vector<zor_reflect::UnreadableEntry> unreadable_;  // the user class path's
   JavaVM* vm_ = nullptr;
   JNIEnv* env_ = nullptr;
+  bool archiveAtExit_ = false;
   DescribingHandler* handler_ = nullptr;
   jclass classClass_ = nullptr;
   jmethodID forName_ = nullptr;
@@ -1475,6 +1605,10 @@ Answer ask(Session& session, const Question& q) {
   flags.exactCase = q.exactCase;
   flags.checkReturnType = !returnType.empty();
   try {
+    // Whatever local references the question makes (a Java exception that a
+    // wrapper met and showed to the handler stays until its frame ends) go
+    // with the question.
+    cJBLocalFrame frame(env);
     const ClassEntry& entry = session.lookUp(className);
     if (!entry.failure.empty()) throw Failure{entry.failure};
     jclass type = entry.type;
@@ -1575,18 +1709,79 @@ private:
 
 // ---- batch -------------------------------------------------------------------------------
 
+// The most bytes a batch line may hold, its line end (LF or CR LF) not
+// counted. A longer line is answered with an error as soon as it passes the
+// limit, and the rest of it is read past, never kept.
+constexpr size_t kMaxLineBytes = size_t{1} << 20;
+
+// Reads batch lines from a stream, each at most `limit` bytes.
+class LineReader {
+public:
+  enum Result { Line, TooLong, End };
+
+  explicit LineReader(std::istream& in, size_t limit = kMaxLineBytes) : in_(in), limit_(limit) {}
+
+  // The next line, without its line end, in `line`. TooLong: the line holds
+  // more than `limit` bytes; `line` is then empty, and the next call first
+  // reads past the rest of that line. End: no line is left.
+  Result next(std::string& line) {
+    line.clear();
+    std::streambuf* buffer = in_.rdbuf();
+    if (skipping_) {
+      skipping_ = false;
+      for (int c = buffer->sbumpc(); c != '\n'; c = buffer->sbumpc()) {
+        if (c == std::char_traits<char>::eof()) return End;
+      }
+    }
+    bool any = false;
+    for (int c = buffer->sbumpc();; c = buffer->sbumpc()) {
+      if (c == std::char_traits<char>::eof()) {
+        if (!any) return End;
+        break;
+      }
+      any = true;
+      if (c == '\n') break;
+      // One byte beyond the limit may still be the CR of a CR LF.
+      if (line.size() > limit_) {
+        line.clear();
+        skipping_ = true;
+        return TooLong;
+      }
+      line += static_cast<char>(c);
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > limit_) {
+      line.clear();
+      return TooLong;
+    }
+    return Line;
+  }
+
+  // Whether the stream has input waiting that can be read without waiting.
+  bool ready() const { return in_.rdbuf()->in_avail() > 0; }
+
+private:
+  std::istream& in_;
+  size_t limit_;
+  bool skipping_ = false;
+};
+
 // Answers every line of `in`; the exit status summarises them.
 int runBatch(Session& session, std::istream& in, const Options& options, Output& out) {
   int status = 0;
   std::string line;
+  LineReader reader(in);
   for (long number = 1;; ++number) {
     // The answers so far go out before zor-reflect waits for more input, so
     // that a program that asks one question at a time gets its answer.
-    if (in.rdbuf()->in_avail() <= 0) out.flush();
-    if (!std::getline(in, line)) break;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!reader.ready()) out.flush();
+    LineReader::Result read = reader.next(line);
+    if (read == LineReader::End) break;
     std::string message;
     try {
+      if (read == LineReader::TooLong) {
+        throw UsageError{"the line is longer than " + std::to_string(kMaxLineBytes) + " bytes"};
+      }
       Options words = parseWords(splitLine(line), true);
       Question q = makeQuestion(words.words, options.exactCase || words.exactCase, options.declared || words.declared);
       Answer answer = ask(session, q);
@@ -1604,6 +1799,8 @@ int runBatch(Session& session, std::istream& in, const Options& options, Output&
     } else {
       out.write("error: line " + std::to_string(number) + ": " + plainText(message) + "\n");
     }
+    // The rest of an overlong line may never end (/dev/zero): its answer goes out now.
+    if (read == LineReader::TooLong) out.flush();
   }
   if (in.bad()) throw Failure{"cannot read the questions: " + std::string(std::strerror(errno))};
   return status;
@@ -1680,10 +1877,16 @@ int run(int argc, char** argv) {
     std::string helperJar = findHelperJar(argv[0]);
     if (options.writeArchive) {
       // The VM will not write over a read-only archive, and the old record
-      // must not outlive it; a failed removal (none there) is no error.
+      // must not outlive it; a failed removal (none there) is no error. The
+      // jar itself (a link to it under the archive's name) is never removed
+      // or written over.
       std::error_code error;
-      fs::remove(classArchiveFor(helperJar), error);
-      fs::remove(zor_reflect::archiveRecordFor(classArchiveFor(helperJar)), error);
+      const std::string archive = classArchiveFor(helperJar);
+      if (fs::equivalent(archive, helperJar, error)) {
+        throw Failure{"the class-data archive " + archive + " would be the helper jar itself"};
+      }
+      fs::remove(archive, error);
+      fs::remove(zor_reflect::archiveRecordFor(archive), error);
     }
     int status;
     std::string jvmLibrary;
@@ -1711,9 +1914,32 @@ int run(int argc, char** argv) {
   }
 }
 
+// Whether standard input, output and error are open. A program started with
+// one closed (<&-, >&-) would hand its number to the first file the VM opens
+// (its runtime image as the batch's questions, answers written into a file of
+// the VM's), so zor-reflect stops first: exit status 2, with a message on
+// stderr when stderr is open. Windows keeps no such numbers to hand on.
+bool standardStreamsOpen() {
+#if defined(_WIN32)
+  return true;
+#else
+  static const char* const kNames[] = {"standard input", "standard output", "standard error"};
+  for (int fd = 0; fd < 3; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      if (fd != 2 && fcntl(2, F_GETFD) != -1) {
+        tell(std::string(kNames[fd]) + " is closed; give /dev/null for a stream that is not used");
+      }
+      return false;
+    }
+  }
+  return true;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!standardStreamsOpen()) return 2;
   std::ios::sync_with_stdio(false);
   return run(argc, argv);
 }

@@ -227,57 +227,55 @@ inline std::size_t wholeCharacterEnd(const char* text, std::size_t end) {
 // for no character; `out` then holds what came before it. They allocate, and
 // so may throw std::bad_alloc.
 
-// Standard UTF-8 as UTF-16; with Malformed::Replace each malformed sequence
-// is one U+FFFD, as Java's decoder makes it.
-inline bool utf8ToUtf16(const char* bytes, std::size_t length, Utf16& out,
-                        Malformed mode = Malformed::Replace) {
+// The loop of the conversions below: `next` reads one character (or unit)
+// of `text` at `i`, -1 for text that stands for none; `put` appends one to
+// `out`.
+template <class In, class Out, class Next, class Put>
+bool convertText(const In* text, std::size_t length, Out& out, Malformed mode, Next next,
+                 Put put) {
   out.clear();
   out.reserve(length);
   for (std::size_t i = 0; i < length;) {
-    long code = nextUtf8CodePoint(bytes, length, i);
+    long code = next(text, length, i);
     if (code < 0) {
       if (mode == Malformed::Fail) return false;
       code = static_cast<long>(kReplacementCharacter);
     }
-    std::uint16_t units[2];
-    out.insert(out.end(), units, units + putUtf16(static_cast<unsigned long>(code), units));
+    put(out, static_cast<unsigned long>(code));
   }
   return true;
+}
+
+// Standard UTF-8 as UTF-16; with Malformed::Replace each malformed sequence
+// is one U+FFFD, as Java's decoder makes it.
+inline bool utf8ToUtf16(const char* bytes, std::size_t length, Utf16& out,
+                        Malformed mode = Malformed::Replace) {
+  return convertText(bytes, length, out, mode, nextUtf8CodePoint,
+                     [](Utf16& to, unsigned long code) {
+                       std::uint16_t units[2];
+                       to.insert(to.end(), units, units + putUtf16(code, units));
+                     });
 }
 
 // UTF-16 as standard UTF-8: a character beyond the BMP as its four bytes;
 // with Malformed::Replace a lone surrogate is U+FFFD.
 inline bool utf16ToUtf8(const std::uint16_t* units, std::size_t length, std::string& out,
                         Malformed mode = Malformed::Replace) {
-  out.clear();
-  out.reserve(length);
-  for (std::size_t i = 0; i < length;) {
-    long code = nextCodePoint(units, length, i);
-    if (code < 0) {
-      if (mode == Malformed::Fail) return false;
-      code = static_cast<long>(kReplacementCharacter);
-    }
-    char bytes[4];
-    out.append(bytes, static_cast<std::size_t>(putUtf8(static_cast<unsigned long>(code), bytes)));
-  }
-  return true;
+  return convertText(units, length, out, mode, nextCodePoint,
+                     [](std::string& to, unsigned long code) {
+                       char bytes[4];
+                       to.append(bytes, static_cast<std::size_t>(putUtf8(code, bytes)));
+                     });
 }
 
 // Modified UTF-8 as UTF-16, unit by unit (surrogates come across as they
 // are); with Malformed::Replace a byte that starts no unit is U+FFFD.
 inline bool modifiedUtf8ToUtf16(const char* bytes, std::size_t length, Utf16& out,
                                 Malformed mode = Malformed::Replace) {
-  out.clear();
-  out.reserve(length);
-  for (std::size_t i = 0; i < length;) {
-    long unit = nextModifiedUtf8Unit(bytes, length, i);
-    if (unit < 0) {
-      if (mode == Malformed::Fail) return false;
-      unit = static_cast<long>(kReplacementCharacter);
-    }
-    out.push_back(static_cast<std::uint16_t>(unit));
-  }
-  return true;
+  return convertText(bytes, length, out, mode, nextModifiedUtf8Unit,
+                     [](Utf16& to, unsigned long unit) {
+                       to.push_back(static_cast<std::uint16_t>(unit));
+                     });
 }
 
 // UTF-16 as modified UTF-8, which every UTF-16 text has.

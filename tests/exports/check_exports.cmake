@@ -20,6 +20,9 @@ foreach(required
     "cJBLocalFrame::cJBLocalFrame" "cJBLoggingExceptionHandler::handleException"
     "cJBExcept::getErrorMessage() const" "cJBJNI::NewLocalRef" "cJBJNI::currentEnv"
     "cJBJNI::setJavaVM" "cJBThreadScope::attach" "cJBThreadScope::javaVM"
+    "cJBJNI::toStdString" "cJBJNI::toJavaString" "cJBJNI::getExceptionHandler"
+    "cJBBorrowed::giveBack" "cJBNativeBoundary::raise"
+    "cJBKeepingExceptionHandler::handleException"
     "cJBReflMember::~cJBReflMember()" "cJBReflUtil::getMethodMember(" "cJBReflUtil::getFieldMember("
     "cJBReflUtil::getMethodSignature(JNIEnv_*, _jobject*, char const*, char const*, cJBReflFlags)")
   string(FIND "${symbols}" "${required}" at)

@@ -48,7 +48,12 @@ has $dev Depends "$runtime (= $debver)"
 has $dev Depends "openjdk-17-jdk-headless"
 ctl() { rm -rf "$work/ctl"; dpkg-deb -e "$(deb "$1")" "$work/ctl"; }
 ctl $runtime
-grep -qx "libzor_ebutil $major $runtime (>= $debver)" "$work/ctl/shlibs" || fail "$runtime: shlibs"
+grep -qx "libzor_ebutil $major $runtime (>= $version)" "$work/ctl/shlibs" || fail "$runtime: shlibs"
+# The loader's cache is brought up to date after the library is installed
+# or removed.
+for script in postinst postrm; do
+  grep -q ldconfig "$work/ctl/$script" 2>/dev/null || fail "$runtime: no ldconfig in $script"
+done
 ctl $tool
 for script in postinst prerm; do
   [ -x "$work/ctl/$script" ] || fail "$tool: no executable $script"
@@ -104,6 +109,11 @@ DPKG_ROOT=$root sh "$work/ctl/postinst" configure
 [ -f "$archive.record" ] || fail "postinst wrote no record of the archive"
 out=$("$root/usr/bin/zor-reflect" field java.lang.Integer MAX_VALUE | grep '^type:')
 [ "$out" = "type: I" ] || fail "unpacked zor-reflect: $out"
+# ... and the unpacked zor-reflect takes its helper classes from that archive.
+JAVA_TOOL_OPTIONS="-Xlog:class+load:file=$work/loaded" "$root/usr/bin/zor-reflect" \
+  class java.lang.String >/dev/null 2>&1
+grep -q 'ReflClass source: shared objects file' "$work/loaded" ||
+  fail "the archive postinst wrote is not used"
 DPKG_ROOT=$root sh "$work/ctl/prerm" remove
 leftover=$(cd "$root/usr/share/zor_ebutil" && ls -A | grep -v '^examples$' | paste -sd ' ' -)
 [ "$leftover" = "zor_ebutil.jar" ] || fail "after prerm: $leftover"

@@ -1,5 +1,7 @@
 #include "class_archive.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -110,7 +112,12 @@ bool readSmallFile(const std::string& path, std::size_t limit, std::string* text
 }  // namespace
 
 std::string classArchiveFor(const std::string& helperJar) {
-  return fs::path(helperJar).replace_extension(".jsa").string();
+  // A jar that is itself called *.jsa gets an archive of its own name, never itself.
+  fs::path jar(helperJar);
+  std::string extension = jar.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension == ".jsa" ? helperJar + ".jsa" : jar.replace_extension(".jsa").string();
 }
 
 std::string archiveRecordFor(const std::string& archive) { return archive + ".record"; }

@@ -15,7 +15,9 @@
 namespace zor_reflect {
 
 /// The class-data archive for a helper jar: beside it, with its name and the
-/// extension .jsa (zor_ebutil.jsa for zor_ebutil.jar).
+/// extension .jsa (zor_ebutil.jsa for zor_ebutil.jar); a jar whose own
+/// extension is .jsa (in any case) gets ".jsa" added instead, so that the
+/// archive's path is never the jar's.
 std::string classArchiveFor(const std::string& helperJar);
 
 /// The record of the archive `archive`: the archive's path with ".record"

@@ -448,7 +448,8 @@ public final class ReflObject {
         }
     }
 
-    private static void describe(StringBuilder out, String kind, java.util.List<Member> members) {
+    /** Appends one line per member, sorted by name and descriptor, as {@link #describeMembers} does. */
+    static void describe(StringBuilder out, String kind, java.util.List<Member> members) {
         java.util.Collections.sort(members, new java.util.Comparator<Member>() {
             @Override
             public int compare(Member a, Member b) {

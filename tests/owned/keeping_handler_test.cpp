@@ -1,0 +1,92 @@
+// The kept-throwable handler against the real VM: the throwable outlives the
+// local frame it was raised in, stays per thread, and goes on to the next
+// handler.
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "errors/cJBKeepingExceptionHandler.h"
+#include "jni/cJBRefs.h"
+#include "jvm.h"
+
+namespace {
+
+class KeepingHandler : public zortest::JvmTest {
+protected:
+  // Integer.parseInt(text) through the wrappers: NumberFormatException for "x".
+  static int parse(JNIEnv* env, const char* text) {
+    cJBLocalRef<jclass> integer(
+        env, cJBJNI::FindClass(env, "java/lang/Integer", cJBJNI::LOCAL_REF, "Integer"));
+    jmethodID parseInt =
+        cJBJNI::GetStaticMethodID(env, integer.get(), "parseInt", "(Ljava/lang/String;)I");
+    cJBLocalRef<jstring> s(env, cJBJNI::NewStringUTF(env, text, cJBJNI::LOCAL_REF));
+    return cJBJNI::CallStaticIntMethod(env, integer.get(), parseInt, "parseInt", s.get());
+  }
+
+  std::string messageOf(jthrowable t) {
+    jclass throwable = env->FindClass("java/lang/Throwable");
+    jmethodID getMessage = env->GetMethodID(throwable, "getMessage", "()Ljava/lang/String;");
+    auto message = static_cast<jstring>(env->CallObjectMethod(t, getMessage));
+    EXPECT_FALSE(env->ExceptionCheck());
+    std::string result = javaString(message);
+    env->DeleteLocalRef(message);
+    env->DeleteLocalRef(throwable);
+    return result;
+  }
+};
+
+TEST_F(KeepingHandler, TheKeptThrowableOutlivesTheLocalFrameAndWentToTheNextHandler) {
+  zortest::RecordingHandler next(env);
+  cJBKeepingExceptionHandler keeping(&next);
+  cJBJNI::registerExceptionHandler(&keeping);
+  EXPECT_EQ(cJBKeepingExceptionHandler::registered(), &keeping);
+  EXPECT_FALSE(keeping.lastThrowable());
+  {
+    cJBLocalFrame frame(env, 8);
+    EXPECT_THROW(parse(env, "x"), cJBExceptJavaException);
+  }
+  // The frame, and the local throwable the handlers were shown, are gone.
+  cJBGlobalRef<jthrowable> last = keeping.lastThrowable();
+  ASSERT_TRUE(last);
+  EXPECT_EQ(env->GetObjectRefType(last.get()), JNIGlobalRefType);
+  EXPECT_EQ(messageOf(last.get()), "For input string: \"x\"");
+  ASSERT_EQ(next.classNames, std::vector<std::string>{"java.lang.NumberFormatException"});
+
+  // Kept until taken; a second throwable replaces the first.
+  cJBGlobalRef<jthrowable> again = keeping.lastThrowable();
+  EXPECT_TRUE(env->IsSameObject(again.get(), last.get()));
+  EXPECT_THROW(parse(env, "y"), cJBExceptJavaException);
+  cJBGlobalRef<jthrowable> taken = keeping.takeLastThrowable();
+  EXPECT_EQ(messageOf(taken.get()), "For input string: \"y\"");
+  EXPECT_FALSE(keeping.takeLastThrowable());
+  EXPECT_FALSE(keeping.lastThrowable());
+  cJBJNI::registerExceptionHandler(nullptr);
+  EXPECT_EQ(cJBKeepingExceptionHandler::registered(), nullptr);
+}
+
+TEST_F(KeepingHandler, EachThreadKeepsItsOwn) {
+  cJBKeepingExceptionHandler keeping;
+  cJBJNI::registerExceptionHandler(&keeping);
+  EXPECT_THROW(parse(env, "main"), cJBExceptJavaException);
+  std::string otherMessage;
+  bool otherSawMain = true;
+  std::thread([&] {
+    cJBThreadScope scope("zor keeping");
+    otherSawMain = static_cast<bool>(keeping.lastThrowable());
+    try {
+      parse(scope.env(), "other");
+    } catch (cJBExceptJavaException&) {
+    }
+    cJBGlobalRef<jthrowable> mine = keeping.takeLastThrowable();
+    otherMessage = mine ? "kept" : "none";
+  }).join();
+  EXPECT_FALSE(otherSawMain);
+  EXPECT_EQ(otherMessage, "kept");
+  cJBGlobalRef<jthrowable> mine = keeping.takeLastThrowable();
+  ASSERT_TRUE(mine);
+  EXPECT_EQ(messageOf(mine.get()), "For input string: \"main\"");
+  cJBJNI::registerExceptionHandler(nullptr);
+}
+
+}  // namespace

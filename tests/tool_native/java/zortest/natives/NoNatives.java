@@ -1,0 +1,8 @@
+package zortest.natives;
+
+/** A class without native methods. */
+public class NoNatives {
+    public int value() {
+        return 1;
+    }
+}

@@ -1,0 +1,181 @@
+#include "jni_names.h"
+
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+namespace zor_reflect {
+
+namespace {
+
+bool isAsciiAlnum(char16_t c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Index just past the field descriptor that starts at i; throws if none does.
+size_t fieldEnd(const std::string& d, size_t i) {
+  size_t at = i;
+  while (at < d.size() && d[at] == '[') ++at;
+  if (at < d.size() && std::strchr("ZBCSIJFD", d[at]) != nullptr) return at + 1;
+  if (at < d.size() && d[at] == 'L') {
+    const size_t semi = d.find(';', at);
+    if (semi != std::string::npos && semi > at + 1) return semi + 1;
+  }
+  throw std::invalid_argument("not a JNI method descriptor: " + d);
+}
+
+// The C type of the elements' kind for a primitive descriptor letter.
+const char* primitiveCType(char letter) {
+  switch (letter) {
+    case 'Z': return "jboolean";
+    case 'B': return "jbyte";
+    case 'C': return "jchar";
+    case 'S': return "jshort";
+    case 'I': return "jint";
+    case 'J': return "jlong";
+    case 'F': return "jfloat";
+    case 'D': return "jdouble";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+std::u16string modifiedUtf8Units(const std::string& text) {
+  std::u16string units;
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const unsigned char* end = p + text.size();
+  while (p < end) {
+    const unsigned char b = *p;
+    const int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : -1;
+    if (extra < 0 || end - p <= extra || b == 0) throw std::invalid_argument("not modified UTF-8: " + text);
+    unsigned unit = extra == 0 ? b : b & (0x3F >> extra);
+    for (int i = 1; i <= extra; ++i) {
+      if ((p[i] & 0xC0) != 0x80) throw std::invalid_argument("not modified UTF-8: " + text);
+      unit = (unit << 6) | (p[i] & 0x3F);
+    }
+    units += static_cast<char16_t>(unit);
+    p += extra + 1;
+  }
+  return units;
+}
+
+std::string jniEscaped(const std::string& text) {
+  std::string out;
+  for (char16_t c : modifiedUtf8Units(text)) {
+    if (isAsciiAlnum(c)) {
+      out += static_cast<char>(c);
+    } else if (c == '/' || c == '.') {
+      out += '_';
+    } else if (c == '_') {
+      out += "_1";
+    } else if (c == ';') {
+      out += "_2";
+    } else if (c == '[') {
+      out += "_3";
+    } else {
+      char code[8];
+      std::snprintf(code, sizeof code, "_0%04x", static_cast<unsigned>(c));
+      out += code;
+    }
+  }
+  return out;
+}
+
+std::string jniShortName(const NativeMethod& method) {
+  return "Java_" + jniEscaped(method.className) + "_" + jniEscaped(method.name);
+}
+
+std::string jniLongName(const NativeMethod& method) {
+  std::vector<std::string> parts = descriptorParts(method.descriptor);
+  parts.pop_back();
+  std::string parameters;
+  for (const std::string& p : parts) parameters += p;
+  return jniShortName(method) + "__" + jniEscaped(parameters);
+}
+
+std::vector<std::string> descriptorParts(const std::string& descriptor) {
+  const std::string& d = descriptor;
+  if (d.empty() || d[0] != '(') throw std::invalid_argument("not a JNI method descriptor: " + d);
+  std::vector<std::string> parts;
+  size_t i = 1;
+  while (i < d.size() && d[i] != ')') {
+    const size_t end = fieldEnd(d, i);
+    parts.push_back(d.substr(i, end - i));
+    i = end;
+  }
+  if (i >= d.size()) throw std::invalid_argument("not a JNI method descriptor: " + d);
+  ++i;
+  const size_t end = i < d.size() && d[i] == 'V' ? i + 1 : fieldEnd(d, i);
+  if (end != d.size()) throw std::invalid_argument("not a JNI method descriptor: " + d);
+  parts.push_back(d.substr(i));
+  return parts;
+}
+
+std::string jniCType(const std::string& descriptor, const ThrowableTest& isThrowable) {
+  const std::string& d = descriptor;
+  if (d == "V") return "void";
+  if (d.size() == 1 && primitiveCType(d[0]) != nullptr) return primitiveCType(d[0]);
+  if (d.size() == 2 && d[0] == '[' && primitiveCType(d[1]) != nullptr) {
+    return std::string(primitiveCType(d[1])) + "Array";
+  }
+  if (!d.empty() && d[0] == '[' && fieldEnd(d, 1) == d.size()) return "jobjectArray";
+  if (d.size() > 2 && d[0] == 'L' && d.find(';') == d.size() - 1) {
+    std::string name = d.substr(1, d.size() - 2);
+    for (char& c : name) c = c == '/' ? '.' : c;
+    if (name == "java.lang.String") return "jstring";
+    if (name == "java.lang.Class") return "jclass";
+    if (isThrowable && isThrowable(name)) return "jthrowable";
+    return "jobject";
+  }
+  throw std::invalid_argument("not a JNI field descriptor: " + d);
+}
+
+std::string jniPrototype(const NativeMethod& method, const std::string& functionName,
+                         const ThrowableTest& isThrowable) {
+  const std::vector<std::string> parts = descriptorParts(method.descriptor);
+  std::string out = "JNIEXPORT " + jniCType(parts.back(), isThrowable) + " JNICALL " + functionName +
+                    "(JNIEnv *, " + (method.isStatic ? "jclass" : "jobject");
+  for (size_t i = 0; i + 1 < parts.size(); ++i) out += ", " + jniCType(parts[i], isThrowable);
+  return out + ");";
+}
+
+std::string jniFunctionName(const std::vector<NativeMethod>& methods, size_t index) {
+  const NativeMethod& method = methods.at(index);
+  for (size_t i = 0; i < methods.size(); ++i) {
+    if (i != index && methods[i].name == method.name) return jniLongName(method);
+  }
+  return jniShortName(method);
+}
+
+std::string cStringLiteral(const std::string& text) {
+  std::string out = "\"";
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+      out += ch;
+    } else {
+      // Three octal digits always: an escape never takes in the character after it.
+      char code[8];
+      std::snprintf(code, sizeof code, "\\%03o", static_cast<unsigned>(c));
+      out += code;
+    }
+  }
+  return out + "\"";
+}
+
+std::string asciiSourceText(const std::string& text) {
+  std::string out;
+  for (const char16_t unit : modifiedUtf8Units(text)) {
+    if (unit >= 0x20 && unit < 0x7F && unit != '\\') {
+      out += static_cast<char>(unit);
+    } else {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(unit));
+      out += code;
+    }
+  }
+  return out;
+}
+
+}  // namespace zor_reflect
