@@ -28,7 +28,10 @@
 #include <string>
 #include <vector>
 
+#include "jni/cJBChars.h"
 #include "jni/cJBJNI.h"
+#include "jni/cJBRefs.h"
+#include "jni/cJBThreadScope.h"
 #include "reflection/cJBReflUtil.h"
 #include "start_vm.h"
 #include "typed/cJBTyped.h"
@@ -82,6 +85,7 @@ void countingFree(char* p) { std::free(p); }
 // ---- the VM and what the rows call ---------------------------------------------------
 
 JNIEnv* g_env = nullptr;
+JavaVM* g_vm = nullptr;
 jclass g_target = nullptr;  // zorbench.Target
 jobject g_instance = nullptr;
 jmethodID g_id = nullptr, g_get = nullptr, g_text = nullptr, g_textOf = nullptr,
@@ -116,6 +120,7 @@ jintArray newIntArray(jsize length) {
 void startJvm() {
   g_env = startVm(ZOR_BENCH_CLASSPATH);
   need(g_env != nullptr, "cannot create a Java VM");
+  need(g_env->GetJavaVM(&g_vm) == JNI_OK, "no JavaVM for the environment");
   cJBJNI::init(g_env);
   jclass target = g_env->FindClass("zorbench/Target");
   need(target != nullptr, "zorbench.Target not on the class path");
@@ -619,6 +624,49 @@ void defineTypedRows() {
        ZOR_LOOP(benchmark::DoNotOptimize(t_staticInt.get(g_env)))});
 }
 
+// The owning layer against the manual code it replaces: in these rows the c3
+// column is that twin (the same wrappers, called and given back by hand, or
+// for toStdString the raw floor with the checks the contract makes), the raw
+// column the bare JNI calls.
+void defineOwnedRows() {
+  const int B = 128;
+  add({"cJBLocalRef (x manual delete)", 1.01, false, 0, B, Held::None,
+       ZOR_LOOP(jstring s = g_env->NewStringUTF("hello"); benchmark::DoNotOptimize(s); g_env->DeleteLocalRef(s)),
+       ZOR_LOOP(jstring s = cJBJNI::NewStringUTF(g_env, "hello", cJBJNI::LOCAL_REF); benchmark::DoNotOptimize(s);
+                cJBJNI::DeleteLocalRef(g_env, s, "bench")),
+       ZOR_LOOP(cJBLocalRef<jstring> s(g_env, cJBJNI::NewStringUTF(g_env, "hello", cJBJNI::LOCAL_REF));
+                benchmark::DoNotOptimize(s.get()))});
+  for (jstring* s : {&g_short, &g_long}) {
+    const std::string size = s == &g_short ? " 5" : " 256";
+    add({"cJBUTFChars" + size + " (x manual)", 1.01, false, 0, B, Held::None,
+         [s](int n, jobject*) { for (int i = 0; i < n; ++i) { const char* c = g_env->GetStringUTFChars(*s, nullptr); benchmark::DoNotOptimize(c); g_env->ReleaseStringUTFChars(*s, c); } },
+         [s](int n, jobject*) { for (int i = 0; i < n; ++i) { const char* c = cJBJNI::GetStringUTFChars(g_env, *s, nullptr, "bench"); benchmark::DoNotOptimize(c); cJBJNI::ReleaseStringUTFChars(g_env, *s, c, "bench"); } },
+         [s](int n, jobject*) { for (int i = 0; i < n; ++i) { cJBUTFChars c(g_env, *s); benchmark::DoNotOptimize(c.get()); } }});
+  }
+  for (const auto& [array, length] : {std::pair<jintArray*, int>{&g_ints16, 16}, {&g_ints1024, 1024}}) {
+    jintArray* a = array;
+    add({"cJBArrayElements<jint> " + std::to_string(length) + " (x manual)", 1.01, false, 0, B, Held::None,
+         [a](int n, jobject*) { for (int i = 0; i < n; ++i) { jint* e = g_env->GetIntArrayElements(*a, nullptr); benchmark::DoNotOptimize(e); g_env->ReleaseIntArrayElements(*a, e, 0); } },
+         [a](int n, jobject*) { for (int i = 0; i < n; ++i) { jint* e = cJBJNI::GetIntArrayElements(g_env, *a, "bench"); benchmark::DoNotOptimize(e); cJBJNI::ReleaseIntArrayElements(g_env, *a, e, "bench"); } },
+         [a](int n, jobject*) { for (int i = 0; i < n; ++i) { cJBArrayElements<jint> e(g_env, *a); benchmark::DoNotOptimize(e.get()); } }});
+  }
+  for (jstring* s : {&g_short, &g_long}) {
+    const bool isShort = s == &g_short;
+    // The std::string of 256 characters is on the heap on either side.
+    add({std::string("toStdString") + (isShort ? " 5" : " 256") + " (x raw floor)", 1.10, false, isShort ? 0.0 : 1.0, B, Held::None,
+         [s](int n, jobject*) { for (int i = 0; i < n; ++i) { const char* c = g_env->GetStringUTFChars(*s, nullptr); std::string t(c); benchmark::DoNotOptimize(t.data()); g_env->ReleaseStringUTFChars(*s, c); } },
+         [s](int n, jobject*) { for (int i = 0; i < n; ++i) { const char* c = g_env->GetStringUTFChars(*s, nullptr); c3(); std::string t(c); benchmark::DoNotOptimize(t.data()); g_env->ReleaseStringUTFChars(*s, c); c3(); } },
+         [s](int n, jobject*) { for (int i = 0; i < n; ++i) { std::string t = cJBJNI::toStdString(g_env, *s); benchmark::DoNotOptimize(t.data()); } }});
+  }
+  add({"cJBThreadScope attached (x GetEnv)", 1.05, false, 0, B, Held::None,
+       nullptr,
+       // GetEnv as a caller must use it: its environment is one only with JNI_OK.
+       ZOR_LOOP(JNIEnv* e = nullptr;
+                if (g_vm->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_2) != JNI_OK) e = nullptr;
+                benchmark::DoNotOptimize(e)),
+       ZOR_LOOP(cJBThreadScope scope; benchmark::DoNotOptimize(scope.env()))});
+}
+
 // ---- whole processes -------------------------------------------------------------------
 
 #if defined(__linux__)
@@ -816,6 +864,7 @@ int main(int argc, char** argv) {
   startJvm();
   defineRows();
   defineTypedRows();
+  defineOwnedRows();
 #if defined(__linux__)
   defineProcessRows();
 #endif

@@ -8,6 +8,14 @@
 #include "../zor_ebutil_export.h"
 #include "cJBJNI.h"
 
+/// The branch a scope takes on a thread that is attached already: laid out
+/// as the straight course.
+#if defined(__GNUC__)
+#  define ZOR_EBUTIL_LIKELY(condition) __builtin_expect(!!(condition), 1)
+#else
+#  define ZOR_EBUTIL_LIKELY(condition) (condition)
+#endif
+
 /// \file
 /// Addition: cJBThreadScope, an environment for the calling thread.
 
@@ -40,10 +48,19 @@ public:
   /// cJBExceptJNIFailure "AttachCurrentThread" when the VM refuses to attach
   /// the thread; the thread is then as it was.
   explicit cJBThreadScope(const char* threadName = nullptr, bool daemon = false) {
+    // GetEnv writes a local, not a member: the scope's own address stays out
+    // of the call, so the compiler knows that this scope attached nothing and
+    // leaves the destructor's test out of the common course.
     JavaVM* vm = m_pJavaVM.load(std::memory_order_acquire);
-    if (vm == nullptr || vm->GetEnv(reinterpret_cast<void**>(&m_hJNI), JNI_VERSION_1_2) != JNI_OK) {
-      attach(threadName, daemon);
+    void* env = nullptr;
+    if (ZOR_EBUTIL_LIKELY(vm != nullptr && vm->GetEnv(&env, JNI_VERSION_1_2) == JNI_OK)) {
+      m_hJNI = static_cast<JNIEnv*>(env);
+      m_pAttachedVM = nullptr;
+      return;
     }
+    m_hJNI = nullptr;
+    m_pAttachedVM = nullptr;
+    attach(threadName, daemon);
   }
   /// Detaches the thread if this scope attached it; never throws. A scope
   /// that attached must end on the thread that made it, after every inner
@@ -75,8 +92,9 @@ private:
   void detach();
   static void learn(JNIEnv* env);
 
-  JNIEnv* m_hJNI = nullptr;
-  JavaVM* m_pAttachedVM = nullptr;  // the VM this scope attached the thread to, else null
+  // Set by the constructor on each of its courses, after GetEnv.
+  JNIEnv* m_hJNI;
+  JavaVM* m_pAttachedVM;  // the VM this scope attached the thread to, else null
 
   // The VM once found or named; read without a lock by every scope.
   static std::atomic<JavaVM*> m_pJavaVM;

@@ -46,10 +46,11 @@
 #include "detail/descriptor.h"
 #include "detail/lookup.h"
 
-/// Declares `Name`, a tag for the Java class whose binary name is `binary`
-/// ("java/util/Map$Entry"; the dotted form "java.util.Map$Entry" is accepted
-/// too). A tag is an empty type that names a class in a typed signature; its
-/// values are jobject. A struct of one's own is a tag too when it has a
+/// Addition: declares `Name`, a tag for the Java class whose binary name is
+/// `binary` ("java/util/Map$Entry"; the dotted form "java.util.Map$Entry" is
+/// accepted too), at namespace or class scope (a class local to a function
+/// cannot hold the name). A tag is an empty type that names a class in a
+/// typed signature; its values are jobject. A struct of one's own is a tag too when it has a
 /// `static constexpr const char binaryName[]` (or `const char*`) member, and
 /// it may name another JNI type for its values with `using jniType = ...;`
 /// (for instance jthrowable for an exception class).
@@ -109,7 +110,8 @@ public:
 
   /// The class, found with cJBJNI::FindClass on first use (with `env`, null
   /// meaning the default environment) and kept as a global reference that the
-  /// typed layer owns and never deletes; later calls only load it. A class
+  /// typed layer owns and never deletes; later calls only load it. Safe on
+  /// several threads at once, without a lock. A class
   /// that cannot be found throws what FindClass threw (cJBExceptJavaException
   /// after the exception handler saw the VM's error, or cJBExceptJNIFailure),
   /// with a message naming the class.

@@ -1,5 +1,6 @@
 // Starts a Java VM with the library's jar on its class path, then:
-//   1. calls Java through cJBJNI (Integer.parseInt and String.toUpperCase);
+//   1. calls Java through cJBJNI (Integer.parseInt in a local frame, and
+//      String.toUpperCase with owned references);
 //   2. lets Java throw: the ready-made handler logs the Java exception's class,
 //      message and first stack frames, and the C++ side catches it as
 //      cJBExceptJavaException;
@@ -63,17 +64,18 @@ int main(int argc, char** argv) {
     // 1. Java called from C++.
     std::printf("parseInt(\"42\") = %d\n", parseInt(env, "42"));
     {
-      cJBLocalFrame frame(env);  // frees the local references made in this block
-      jstring word = cJBJNI::NewStringUTF(env, "shout", cJBJNI::LOCAL_REF);
-      jclass string = cJBJNI::GetObjectClass(env, word, cJBJNI::LOCAL_REF, "String");
-      jmethodID upper = cJBJNI::GetMethodID(env, string, "toUpperCase", "()Ljava/lang/String;");
-      auto loud = static_cast<jstring>(
-          cJBJNI::CallObjectMethod(env, word, upper, cJBJNI::LOCAL_REF, "toUpperCase"));
-      const jsize length = cJBJNI::GetStringLength(env, loud);  // before borrowing
-      const char* chars = cJBJNI::GetStringUTFChars(env, loud, nullptr, "loud");
-      std::printf("\"shout\".toUpperCase() = %s (%d characters)\n", chars,
-                  static_cast<int>(length));
-      cJBJNI::ReleaseStringUTFChars(env, loud, chars, "loud");
+      // Owned references delete themselves at the end of the block, on every
+      // way out; the text comes across as standard UTF-8.
+      cJBLocalRef<jstring> word(env, cJBJNI::NewStringUTF(env, "shout", cJBJNI::LOCAL_REF));
+      cJBLocalRef<jclass> string(
+          env, cJBJNI::GetObjectClass(env, word.get(), cJBJNI::LOCAL_REF, "String"));
+      jmethodID upper =
+          cJBJNI::GetMethodID(env, string.get(), "toUpperCase", "()Ljava/lang/String;");
+      cJBLocalRef<jstring> loud(env, static_cast<jstring>(cJBJNI::CallObjectMethod(
+                                         env, word.get(), upper, cJBJNI::LOCAL_REF, "toUpperCase")));
+      cJBStringChars units(env, loud.get());  // UTF-16, with its length
+      std::printf("\"shout\".toUpperCase() = %s (%d characters)\n",
+                  cJBJNI::toStdString(env, loud.get()).c_str(), static_cast<int>(units.length()));
     }
 
     // 2. A Java exception: the handler logs it, then it arrives here.
@@ -85,11 +87,11 @@ int main(int argc, char** argv) {
 
     // 3. A reflection question, answered by the library's Java helpers.
     cJBReflUtil::Instance(env);
-    jclass list = cJBJNI::FindClass(env, "java.util.ArrayList", cJBJNI::LOCAL_REF, "ArrayList");
-    char* sig = cJBReflUtil::getMethodSignature(env, list, "add", "(Ljava/lang/Object;)");
+    cJBLocalRef<jclass> list(
+        env, cJBJNI::FindClass(env, "java.util.ArrayList", cJBJNI::LOCAL_REF, "ArrayList"));
+    char* sig = cJBReflUtil::getMethodSignature(env, list.get(), "add", "(Ljava/lang/Object;)");
     std::printf("ArrayList.add(Object) is %s\n", sig != nullptr ? sig : "(not found)");
-    cJBJNI::freeMemory(sig);
-    cJBJNI::DeleteLocalRef(env, list, "ArrayList");
+    cJBJNI::freeMemory(sig);  // bridge memory: the caller gives it back
     cJBReflUtil::Cleanup(env);
   } catch (const cJBExcept& e) {
     std::printf("failed: %s\n", e.getErrorMessage());

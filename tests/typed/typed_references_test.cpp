@@ -65,6 +65,27 @@ TEST_F(TypedReferences, ClassThrowableAndObject) {
   EXPECT_TRUE(env->IsSameObject(pick(env, nullptr, b, JNI_TRUE).get(), nullptr));
 }
 
+// A tag that names the JNI type of its values: an exception class whose
+// values are jthrowable, made, passed and returned as such.
+struct IllegalState {
+  static constexpr const char* binaryName = "java.lang.IllegalStateException";
+  using jniType = jthrowable;
+};
+
+TEST_F(TypedReferences, TagWithItsOwnJniType) {
+  static const cJBConstructor<IllegalState, jstring> make;
+  static const cJBStaticMethod<Fixture, IllegalState(IllegalState)> sameProblem("sameProblem");
+  auto problem = make(env, text("made"));
+  static_assert(std::is_same_v<decltype(problem.get()), jthrowable>, "the tag's jniType");
+  auto same = sameProblem(env, problem);
+  static_assert(std::is_same_v<decltype(same.get()), jthrowable>, "the tag's jniType");
+  EXPECT_TRUE(env->IsSameObject(same.get(), problem.get()));
+  // A jthrowable is what Throw takes, with no cast.
+  cJBJNI::Throw(env, same.get());
+  EXPECT_EQ(pendingClassName(), "java.lang.IllegalStateException");
+  clearPending();
+}
+
 TEST_F(TypedReferences, TaggedClassesAsArgumentsResultsAndConstructors) {
   static const cJBConstructor<Point, jint, jint> newPoint;
   static const cJBMethod<Point, Point(jint, jint)> translate("translate");

@@ -78,21 +78,69 @@ std::string checksumLine(std::uint64_t checksum) {
   return text;
 }
 
-// The checksum of the file, which must hold exactly `size` bytes: read at
-// once, since the file is small and the VM reads it from the page cache
-// right after. False when it cannot be read or its size is not `size`.
+// archiveChecksum as it runs: the four lanes over the 32-byte stripes of
+// `size` bytes, fed piece by piece, then the last bytes.
+class Lanes {
+public:
+  // Four lanes, so that the multiplications of a stripe run side by side;
+  // the size goes into the start and the end, so that a file cut short by
+  // bytes that the last stripe pads with zeros is still another file.
+  explicit Lanes(std::uint64_t size) : size_(size), lanes_{kPrime1 ^ size, kPrime2, kPrime3, kPrime1 + kPrime2} {}
+
+  // Whole stripes: `length` is a multiple of 32.
+  void stripes(const unsigned char* data, std::size_t length) {
+    for (std::size_t at = 0; at < length; at += 32) {
+      for (int lane = 0; lane < 4; ++lane) lanes_[lane] = step(lanes_[lane], loadWord(data + at + 8 * lane));
+    }
+  }
+
+  // The checksum, with the fewer than 32 bytes after the last whole stripe.
+  std::uint64_t finish(const unsigned char* rest, std::size_t length) const {
+    unsigned char tail[32] = {};
+    if (length > 0) std::memcpy(tail, rest, length);
+    std::uint64_t sum = avalanche(size_ * kPrime3);
+    // Each lane enters through a bijection of the running sum as well.
+    for (int lane = 0; lane < 4; ++lane) {
+      sum = rotateLeft((sum ^ avalanche(step(lanes_[lane], loadWord(tail + 8 * lane)))) * kPrime1, 27);
+    }
+    return avalanche(sum);
+  }
+
+private:
+  std::uint64_t size_;
+  std::uint64_t lanes_[4];
+};
+
+// The checksum of the file, which must hold exactly `size` bytes. Read in
+// pieces of whole stripes through one small buffer: a buffer of the whole
+// archive would cost more in fresh pages than the sum itself. False when it
+// cannot be read or its size is not `size` (one piece past the end shows a
+// file that grew).
 bool checksumOfFile(const std::string& path, std::uintmax_t size, std::uint64_t* checksum) {
   if (size > kLargestArchive) return false;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return false;
-  const auto length = static_cast<std::size_t>(size);
-  // One byte more than expected, so that a file that grew is seen to have.
-  std::unique_ptr<unsigned char[]> bytes(new unsigned char[length + 1]);
-  const std::size_t read = std::fread(bytes.get(), 1, length + 1, file);
+  constexpr std::size_t kPiece = std::size_t{1} << 16;  // a multiple of 32
+  std::unique_ptr<unsigned char[]> piece(new unsigned char[kPiece]);
+  Lanes lanes(size);
+  std::uintmax_t total = 0;
+  std::uint64_t sum = 0;
+  while (true) {
+    const std::size_t read = std::fread(piece.get(), 1, kPiece, file);
+    total += read;
+    if (read < kPiece) {  // the end, or an error
+      const std::size_t whole = read / 32 * 32;
+      lanes.stripes(piece.get(), whole);
+      sum = lanes.finish(piece.get() + whole, read - whole);
+      break;
+    }
+    if (total > size) break;
+    lanes.stripes(piece.get(), read);
+  }
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);
-  if (failed || read != length) return false;
-  *checksum = archiveChecksum(bytes.get(), length);
+  if (failed || total != size) return false;
+  *checksum = sum;
   return true;
 }
 
@@ -123,25 +171,10 @@ std::string classArchiveFor(const std::string& helperJar) {
 std::string archiveRecordFor(const std::string& archive) { return archive + ".record"; }
 
 std::uint64_t archiveChecksum(const unsigned char* data, std::size_t size) {
-  // Four lanes, so that the multiplications of a 32-byte stripe run side by
-  // side; the size goes into the start and the end, so that a file cut short
-  // by bytes that the last stripe pads with zeros is still another file.
-  std::uint64_t a = kPrime1 ^ size, b = kPrime2, c = kPrime3, d = kPrime1 + kPrime2;
-  std::size_t at = 0;
-  for (; size - at >= 32; at += 32) {
-    a = step(a, loadWord(data + at));
-    b = step(b, loadWord(data + at + 8));
-    c = step(c, loadWord(data + at + 16));
-    d = step(d, loadWord(data + at + 24));
-  }
-  unsigned char tail[32] = {};
-  std::memcpy(tail, data + at, size - at);
-  const std::uint64_t lanes[4] = {step(a, loadWord(tail)), step(b, loadWord(tail + 8)), step(c, loadWord(tail + 16)),
-                                  step(d, loadWord(tail + 24))};
-  std::uint64_t sum = avalanche(size * kPrime3);
-  // Each lane enters through a bijection of the running sum as well.
-  for (std::uint64_t lane : lanes) sum = rotateLeft((sum ^ avalanche(lane)) * kPrime1, 27);
-  return avalanche(sum);
+  Lanes lanes(size);
+  const std::size_t whole = size / 32 * 32;
+  lanes.stripes(data, whole);
+  return lanes.finish(data + whole, size - whole);
 }
 
 bool archiveIsSound(const std::string& archive, const std::string& helperJar, const std::string& jvmLibrary) {

@@ -9,6 +9,9 @@ public class Greeter {
     /** "Hello, NAME! (N characters)"; an empty name is refused. */
     public static native String greet(String name);
 
+    /** Runs the task; an exception it throws reaches the caller as itself. */
+    public static native void run(Runnable task);
+
     public static void main(String[] args) {
         for (String name : args) {
             try {
@@ -16,6 +19,17 @@ public class Greeter {
             } catch (IllegalArgumentException e) {
                 System.out.println("refused: " + e);
             }
+        }
+        final IllegalStateException thrown = new IllegalStateException("from the task");
+        try {
+            run(new Runnable() {
+                @Override
+                public void run() {
+                    throw thrown;
+                }
+            });
+        } catch (IllegalStateException e) {
+            System.out.println("the task's own exception back: " + (e == thrown));
         }
     }
 }

@@ -141,25 +141,62 @@ final class ReflIndex {
         }
     }
 
-    /** Members looked up by exact name and by case-folded name. */
+    /**
+     * Members looked up by case-folded name, and by exact name among those. The map is made on the
+     * first lookup: a class is mostly scanned for its subclasses' sake (a supertype's table is
+     * never asked), and folding every name costs much of a scan. Two threads that make it at once
+     * make equal maps; the one published last stays.
+     */
     static final class MemberTable {
-        private final Map<String, Member[]> byName;
-        private final Map<String, Member[]> byFoldedName;
+        private final List<Member> members;
+        private volatile Map<String, Member[]> byFoldedName;
 
+        /** The members are not copied: the list must not change afterwards. */
         MemberTable(List<Member> members) {
-            byName = group(members, false);
-            byFoldedName = group(members, true);
+            this.members = members;
         }
 
+        /** The members of that name (exact case) or folded name, in the list's order. */
         Member[] named(String name, boolean exactCase) {
-            Member[] found = exactCase ? byName.get(name) : byFoldedName.get(fold(name));
-            return found == null ? NONE : found;
+            Map<String, Member[]> map = byFoldedName;
+            if (map == null) {
+                map = group(members);
+                byFoldedName = map;
+            }
+            Member[] found = map.get(fold(name));
+            if (found == null) {
+                return NONE;
+            }
+            if (!exactCase) {
+                return found;
+            }
+            // The spellings of one folded name, kept in order: those spelled as asked.
+            int count = 0;
+            for (Member m : found) {
+                if (m.name.equals(name)) {
+                    count++;
+                }
+            }
+            if (count == found.length) {
+                return found;
+            }
+            if (count == 0) {
+                return NONE;
+            }
+            Member[] exact = new Member[count];
+            int at = 0;
+            for (Member m : found) {
+                if (m.name.equals(name)) {
+                    exact[at++] = m;
+                }
+            }
+            return exact;
         }
 
-        private static Map<String, Member[]> group(List<Member> members, boolean folded) {
+        private static Map<String, Member[]> group(List<Member> members) {
             Map<String, List<Member>> lists = new HashMap<String, List<Member>>();
             for (Member m : members) {
-                String k = folded ? fold(m.name) : m.name;
+                String k = fold(m.name);
                 List<Member> list = lists.get(k);
                 if (list == null) {
                     list = new ArrayList<Member>(1);

@@ -51,6 +51,7 @@ public class Fixture {
   public static String concat(String a, String b) { return a + b; }
   public static Class<?> classOf(Object o) { return o.getClass(); }
   public static Throwable problem(String message) { return new IllegalStateException(message); }
+  public static IllegalStateException sameProblem(IllegalStateException e) { return e; }
   public static Object pick(Object a, Object b, boolean first) { return first ? a : b; }
   public static String nothing() { return null; }
   public String describe(Point p) { return name + "@" + p.x + "," + p.y; }
