@@ -17,8 +17,8 @@ struct MemberRow {
   std::string name;
   std::string descriptor;
   bool isStatic = false;
-  int modifiers = 0;  // java.lang.reflect.Modifier's bits, with the class file's synthetic and bridge bits
   std::string declaringClass;
+  int modifiers = 0;  // java.lang.reflect.Modifier's bits, with the class file's synthetic and bridge bits
 
   // "public static final": the access and the modifiers a JNI caller cares for.
   std::string modifiersText() const { return zor_reflect::modifiersText(modifiers, kind != "field"); }

@@ -150,6 +150,23 @@ std::vector<MemberRow> Session::members(jclass type, const char* name, cJBReflFl
   std::string lines;
   callText(declared ? describeDeclaredMembers_ : describeMembers_, args, &lines);
   cJBJNI::DeleteLocalRef(env_, args[1].l, "zor-reflect");
+  return rowsOf(lines);
+}
+
+std::vector<MemberRow> Session::publicMembers(jclass type) {
+  if (publicHelper_ == nullptr) {
+    publicHelper_ = cJBJNI::FindClass(env_, "com/morvik/javab/ReflPublic", cJBJNI::GLOBAL_REF, "zor-reflect");
+    describePublic_ = cJBJNI::GetStaticMethodID(env_, publicHelper_, "describePublicMembers",
+                                                "(Ljava/lang/Class;)Ljava/lang/String;");
+  }
+  jvalue args[1];
+  args[0].l = type;
+  jobject answer =
+      cJBJNI::CallStaticObjectMethodA(env_, publicHelper_, describePublic_, cJBJNI::LOCAL_REF, "zor-reflect", args);
+  return rowsOf(answer != nullptr ? takeText(env_, answer) : std::string());
+}
+
+std::vector<MemberRow> Session::rowsOf(const std::string& lines) {
   std::vector<MemberRow> rows;
   size_t start = 0;
   while (start < lines.size()) {
@@ -273,6 +290,7 @@ void Session::finish() {
   forgetClasses();
   cJBJNI::DeleteGlobalRef(env_, loader_, "zor-reflect");
   cJBJNI::DeleteGlobalRef(env_, helper_, "zor-reflect");
+  if (publicHelper_ != nullptr) cJBJNI::DeleteGlobalRef(env_, publicHelper_, "zor-reflect");
   cJBJNI::DeleteGlobalRef(env_, classClass_, "zor-reflect");
   cJBReflUtil::Cleanup(env_);
   cJBJNI::registerExceptionHandler(nullptr);

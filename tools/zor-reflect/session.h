@@ -55,6 +55,10 @@ public:
   // name lists all.
   std::vector<MemberRow> members(jclass type, const char* name, cJBReflFlags flags, bool declared = false);
 
+  // The public members, declared and inherited, that the helper's
+  // describePublicMembers lists (ReflPublic, bound on first use).
+  std::vector<MemberRow> publicMembers(jclass type);
+
   // The one method (or field) that the name and the signature (or type)
   // select under the flags, as cJBReflUtil's member queries tell it.
   bool selected(bool method, jclass type, const char* name, const char* detail, cJBReflFlags flags,
@@ -82,6 +86,9 @@ private:
   // class file allows in names.
   static std::string unescaped(const std::string& text);
 
+  // The rows of description lines ("kind \t" and a member each).
+  static std::vector<MemberRow> rowsOf(const std::string& lines);
+
   // Reads "name \t descriptor \t modifiers \t declaring class".
   static bool describedMember(const std::string& line, MemberRow* row);
 
@@ -107,6 +114,8 @@ private:
   jmethodID describeError_ = nullptr;
   jmethodID describeMembers_ = nullptr;
   jmethodID describeDeclaredMembers_ = nullptr;
+  jclass publicHelper_ = nullptr;
+  jmethodID describePublic_ = nullptr;
   std::map<std::string, ClassEntry> classes_;
 };
 
