@@ -15,6 +15,7 @@ struct MemberRow {
   std::string descriptor;
   bool isStatic = false;
   std::string declaringClass;
+  int modifiers = 0;  // java.lang.reflect.Modifier bits, as the helper gives them
 
   // The field type, or the return type of a method or constructor.
   std::string type() const {

@@ -9,7 +9,7 @@ namespace zor_reflect {
 
 /// One question: its verb and arguments.
 struct Question {
-  std::string verb;               // class, method, field, ctor, members
+  std::string verb;               // class, method, field, ctor, members, native, gen
   std::vector<std::string> args;  // modified UTF-8
   bool exactCase = false;
 };
@@ -25,6 +25,9 @@ struct Options {
   bool fileGiven = false;
   std::string file;
   bool writeArchive = false;
+  bool registerTable = false;  // native --register
+  bool outputGiven = false;    // gen -o FILE
+  std::string output;          // gen's FILE, UTF-8 as given
   std::vector<std::string> words;  // the question and its arguments, as modified UTF-8
 };
 

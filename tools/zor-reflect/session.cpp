@@ -141,6 +141,23 @@ std::vector<MemberRow> Session::members(jclass type, const char* name, int flags
   std::string lines;
   callText(describeMembers_, args, &lines);
   cJBJNI::DeleteLocalRef(env_, args[1].l, "zor-reflect");
+  return rowsOf(lines);
+}
+
+std::vector<MemberRow> Session::publicMembers(jclass type) {
+  if (publicHelper_ == nullptr) {
+    publicHelper_ = cJBJNI::FindClass(env_, "com/morvik/javab/ReflPublic", cJBJNI::GLOBAL_REF, "zor-reflect");
+    describePublic_ = cJBJNI::GetStaticMethodID(env_, publicHelper_, "describePublicMembers",
+                                                "(Ljava/lang/Class;)Ljava/lang/String;");
+  }
+  jvalue args[1];
+  args[0].l = type;
+  jobject answer =
+      cJBJNI::CallStaticObjectMethodA(env_, publicHelper_, describePublic_, cJBJNI::LOCAL_REF, "zor-reflect", args);
+  return rowsOf(answer != nullptr ? takeText(env_, answer) : std::string());
+}
+
+std::vector<MemberRow> Session::rowsOf(const std::string& lines) {
   std::vector<MemberRow> rows;
   size_t start = 0;
   while (start < lines.size()) {
@@ -249,7 +266,8 @@ bool Session::describedMember(const std::string& line, MemberRow* row) {
   if (c == std::string::npos) return false;
   row->name = unescaped(line.substr(0, a));
   row->descriptor = unescaped(line.substr(a + 1, b - a - 1));
-  row->isStatic = (std::atoi(line.substr(b + 1, c - b - 1).c_str()) & 0x0008) != 0;  // Modifier.STATIC
+  row->modifiers = std::atoi(line.substr(b + 1, c - b - 1).c_str());
+  row->isStatic = (row->modifiers & 0x0008) != 0;  // Modifier.STATIC
   row->declaringClass = unescaped(line.substr(c + 1));
   return true;
 }
@@ -264,6 +282,7 @@ void Session::finish() {
   forgetClasses();
   cJBJNI::DeleteGlobalRef(env_, loader_, "zor-reflect");
   cJBJNI::DeleteGlobalRef(env_, helper_, "zor-reflect");
+  if (publicHelper_ != nullptr) cJBJNI::DeleteGlobalRef(env_, publicHelper_, "zor-reflect");
   cJBJNI::DeleteGlobalRef(env_, classClass_, "zor-reflect");
   cJBReflUtil::Cleanup(env_);
   cJBJNI::registerExceptionHandler(nullptr);

@@ -52,6 +52,10 @@ public:
   // The members that describeMembers lists; a null name lists all.
   std::vector<MemberRow> members(jclass type, const char* name, int flags);
 
+  // The public members, declared and inherited, that the helper's
+  // describePublicMembers lists (ReflPublic, bound on first use).
+  std::vector<MemberRow> publicMembers(jclass type);
+
   // The one method (or field) that describeMethod (describeField) selects.
   bool selected(bool method, jclass type, const char* name, const char* detail, int flags, MemberRow* row);
 
@@ -75,6 +79,9 @@ private:
   // "\\t" and "\\n" stand for a backslash, a tab and a line feed, which the
   // class file allows in names.
   static std::string unescaped(const std::string& text);
+
+  // The rows of description lines ("kind \t" and a member each).
+  static std::vector<MemberRow> rowsOf(const std::string& lines);
 
   // Reads "name \t descriptor \t modifiers \t declaring class".
   static bool describedMember(const std::string& line, MemberRow* row);
@@ -102,6 +109,8 @@ private:
   jmethodID describeMembers_ = nullptr;
   jmethodID describeMethod_ = nullptr;
   jmethodID describeField_ = nullptr;
+  jclass publicHelper_ = nullptr;
+  jmethodID describePublic_ = nullptr;
   std::map<std::string, ClassEntry> classes_;
 };
 
