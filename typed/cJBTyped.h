@@ -70,6 +70,20 @@ struct cJBArrayOf {
   cJBArrayOf() = delete;
 };
 
+/// Addition: the C++ type in which the typed handles take a value of the Java
+/// type `T` (a signature's parameter, a call's target, a field's new value).
+/// For a primitive it is `T` itself (`cJBParam<jint>` is jint); for a reference
+/// type (jstring, jclass, jthrowable, jobject, a tag, an array type) it is a
+/// small argument that accepts the JNI reference of that type (or of a
+/// subtype: a jstring for jobject), null, or an owned cJBLocalRef or
+/// cJBGlobalRef of it, which stays the caller's; a cJBWeakRef does not convert
+/// (pass its toLocal(env)). It is what functions written around the handles
+/// (such as the accessors of `zor-reflect gen`) take to accept the same
+/// arguments as the handles; it owns nothing and is meant to be passed by
+/// value.
+template <class T>
+using cJBParam = zor_ebutil_detail::Param<T>;
+
 /// Addition: the JNI descriptor of a type, computed at compile time: for a
 /// Java type (`cJBDescriptor<jint>::value` is "I",
 /// `cJBDescriptor<jstring>::value` "Ljava/lang/String;") or a method's C++
@@ -211,8 +225,8 @@ public:
   /// cJBExceptJavaException under the wrapper's name, a null target
   /// cJBExceptJNIFailure. A reference result is an owned local reference,
   /// the caller's (empty when Java returned null).
-  zor_ebutil_detail::Result<R> operator()(JNIEnv* env, zor_ebutil_detail::Param<Class> target,
-                                          zor_ebutil_detail::Param<Args>... args) const {
+  zor_ebutil_detail::Result<R> operator()(JNIEnv* env, cJBParam<Class> target,
+                                          cJBParam<Args>... args) const {
     // The arguments go to the stack first, the ID is fetched last: the hot
     // path keeps nothing in registers across the first-use branch.
     return zor_ebutil_detail::withArguments<Args...>(
@@ -244,8 +258,7 @@ public:
   /// CallStaticObjectMethodA), with `env` (null: the default environment).
   /// Throws what the lookup (id()) and the wrapper throw. A reference result
   /// is an owned local reference, the caller's.
-  zor_ebutil_detail::Result<R> operator()(JNIEnv* env,
-                                          zor_ebutil_detail::Param<Args>... args) const {
+  zor_ebutil_detail::Result<R> operator()(JNIEnv* env, cJBParam<Args>... args) const {
     return zor_ebutil_detail::withArguments<Args...>(
         [&](jvalue* values) {
           const jmethodID method = this->id(env);  // before the class: it finds it
@@ -270,8 +283,7 @@ public:
   /// class's JNI type, the caller's. Throws what the lookup (id()) and
   /// NewObjectA throw (a Java exception from the constructor is
   /// cJBExceptJavaException "NewObjectA").
-  zor_ebutil_detail::Result<Class> operator()(JNIEnv* env,
-                                              zor_ebutil_detail::Param<Args>... args) const {
+  zor_ebutil_detail::Result<Class> operator()(JNIEnv* env, cJBParam<Args>... args) const {
     return zor_ebutil_detail::withArguments<Args...>(
         [&](jvalue* values) {
           const jmethodID ctor = this->id(env);  // before the class: it finds it
@@ -295,7 +307,7 @@ public:
   /// The field's value in `target`, through cJBJNI::Get<T>Field or
   /// GetObjectField (an owned local reference, the caller's; empty when the
   /// field holds null). Throws what the lookup (id()) and the wrapper throw.
-  zor_ebutil_detail::Result<T> get(JNIEnv* env, zor_ebutil_detail::Param<Class> target) const {
+  zor_ebutil_detail::Result<T> get(JNIEnv* env, cJBParam<Class> target) const {
     const jfieldID field = this->id(env);
     return zor_ebutil_detail::getField<T, false>(env, target.get(), field, this->name());
   }
@@ -303,8 +315,7 @@ public:
   /// Stores `value` into the field of `target`, through cJBJNI::Set<T>Field
   /// or SetObjectField; a reference stays the caller's. Throws what the
   /// lookup (id()) and the wrapper throw.
-  void set(JNIEnv* env, zor_ebutil_detail::Param<Class> target,
-           zor_ebutil_detail::Param<T> value) const {
+  void set(JNIEnv* env, cJBParam<Class> target, cJBParam<T> value) const {
     const jfieldID field = this->id(env);
     zor_ebutil_detail::setField<T, false>(env, target.get(), field, value);
   }
@@ -330,7 +341,7 @@ public:
   /// Stores `value` into the field, through cJBJNI::SetStatic<T>Field or
   /// SetStaticObjectField; a reference stays the caller's. Throws what the
   /// lookup (id()) and the wrapper throw.
-  void set(JNIEnv* env, zor_ebutil_detail::Param<T> value) const {
+  void set(JNIEnv* env, cJBParam<T> value) const {
     const jfieldID field = this->id(env);
     zor_ebutil_detail::setField<T, true>(env, this->clazz(), field, value);
   }

@@ -78,6 +78,22 @@ static_assert(!std::is_invocable_v<const TakesTwo&, JNIEnv*, const cJBWeakRef<js
 static_assert(std::is_invocable_v<const TakesTwo&, JNIEnv*, const cJBLocalRef<jclass>&, jstring>);
 static_assert(!std::is_invocable_v<const TakesTwo&, JNIEnv*, jobject, const cJBLocalRef<jclass>&>);
 
+// cJBParam, the parameter type of the handles for code written around them:
+// the value for a primitive, for a reference type whatever the handles accept
+// and nothing else.
+static_assert(std::is_same_v<cJBParam<jint>, jint> && std::is_same_v<cJBParam<jdouble>, jdouble>);
+static_assert(std::is_convertible_v<jstring, cJBParam<jstring>> &&
+              std::is_convertible_v<std::nullptr_t, cJBParam<jstring>>);
+static_assert(std::is_convertible_v<const cJBLocalRef<jstring>&, cJBParam<jobject>> &&
+              std::is_convertible_v<const cJBGlobalRef<jstring>&, cJBParam<Point>>);
+static_assert(!std::is_convertible_v<jclass, cJBParam<jstring>> &&
+              !std::is_convertible_v<const cJBWeakRef<jstring>&, cJBParam<jstring>>);
+static_assert(std::is_convertible_v<jobjectArray, cJBParam<cJBArrayOf<Point>>> &&
+              !std::is_convertible_v<jobject, cJBParam<cJBArrayOf<Point>>>);
+static_assert(std::is_same_v<decltype(std::declval<cJBParam<Failure>>().get()), jthrowable>);
+// The handles take exactly that type.
+static_assert(std::is_invocable_v<const TakesTwo&, JNIEnv*, cJBParam<jobject>, cJBParam<jstring>>);
+
 TEST(TypedDescriptors, AreConstantsOfTheBinary) {
   // One object of static storage, the same on every call: nothing is
   // formatted at call time.

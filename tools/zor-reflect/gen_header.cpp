@@ -100,7 +100,7 @@ private:
       const std::string t = type(a.descriptor);
       const std::string handle = std::string(a.kind == GenAccessor::Field ? "::cJBField<" : "::cJBStaticField<") +
                                  handleClass + ", " + t + ">";
-      const std::string selfParam = hasSelf ? ", ::zor_ebutil_detail::Param<" + self + "> self" : "";
+      const std::string selfParam = hasSelf ? ", ::cJBParam<" + self + "> self" : "";
       const std::string selfArg = hasSelf ? ", self" : "";
       const std::string what = (hasSelf ? "field " : "static field ") + asciiSourceText(a.javaName) + " " +
                                asciiSourceText(a.descriptor) + where;
@@ -110,7 +110,7 @@ private:
       out_ += "    return handle.get(env" + selfArg + ");\n  }\n";
       if (a.settable) {
         out_ += "  /// Writes the " + what + ".\n";
-        out_ += "  static void set_" + a.cppName + "(JNIEnv* env" + selfParam + ", ::zor_ebutil_detail::Param<" + t +
+        out_ += "  static void set_" + a.cppName + "(JNIEnv* env" + selfParam + ", ::cJBParam<" + t +
                 "> value) {\n";
         out_ += "    static const " + handle + " handle(" + name + ");\n";
         out_ += "    handle.set(env" + selfArg + ", value);\n  }\n";
@@ -124,12 +124,12 @@ private:
     std::string args = "env";
     std::string types;
     if (hasSelf) {
-      params += ", ::zor_ebutil_detail::Param<" + self + "> self";
+      params += ", ::cJBParam<" + self + "> self";
       args += ", self";
     }
     for (size_t i = 0; i < parts.size(); ++i) {
       const std::string t = type(parts[i]);
-      params += ", ::zor_ebutil_detail::Param<" + t + "> a" + std::to_string(i);
+      params += ", ::cJBParam<" + t + "> a" + std::to_string(i);
       args += ", a" + std::to_string(i);
       types += (i > 0 ? ", " : "") + t;
     }
