@@ -2,6 +2,7 @@
 // delivered library: the spy library's tracker notes are for one thread.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -22,10 +23,29 @@ protected:
 };
 
 // Several threads at once, each with its own environment and its own flags,
-// while the flag variables hold values that would change every answer.
+// while another thread keeps changing the flag variables between their
+// values and values that would change every answer.
 TEST_F(FlagThreadsTest, ThreadsAskWithTheirOwnFlagsAtOnce) {
   zortest::FlagsGuard keep;
+  const int superclasses = cJBReflUtil::CHECK_SUPERCLASSES;
+  const int loose = cJBReflUtil::METHODNAME_MATCH_LOOSE;
+  const int promotion = cJBReflUtil::DATA_PROMOTION_MATCH;
+  const int noReturnCheck = cJBReflUtil::RETURNTYPE_NOCHECK;
   zortest::scrambleFlagVariables();
+  std::atomic<bool> asking{true};
+  std::thread changer([&] {
+    for (bool scrambled = true; asking.load(); scrambled = !scrambled) {
+      if (scrambled) {
+        cJBReflUtil::CHECK_SUPERCLASSES = superclasses;
+        cJBReflUtil::METHODNAME_MATCH_LOOSE = loose;
+        cJBReflUtil::DATA_PROMOTION_MATCH = promotion;
+        cJBReflUtil::RETURNTYPE_NOCHECK = noReturnCheck;
+      } else {
+        zortest::scrambleFlagVariables();
+      }
+      std::this_thread::yield();
+    }
+  });
   JavaVM* vm = nullptr;
   ASSERT_EQ(env->GetJavaVM(&vm), JNI_OK);
   // Global references: the cases run on every thread.
@@ -53,6 +73,8 @@ TEST_F(FlagThreadsTest, ThreadsAskWithTheirOwnFlagsAtOnce) {
     });
   }
   for (std::thread& thread : threads) thread.join();
+  asking.store(false);
+  changer.join();
   env->DeleteGlobalRef(dog);
   env->DeleteGlobalRef(string);
   for (int t = 0; t < kThreads; ++t) {
