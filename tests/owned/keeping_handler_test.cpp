@@ -6,7 +6,7 @@
 
 #include <thread>
 
-#include "errors/cJBKeepingExceptionHandler.h"
+#include "jni/cJBKeepingExceptionHandler.h"
 #include "jni/cJBRefs.h"
 #include "jvm.h"
 

@@ -1,4 +1,4 @@
-#include "errors/cJBKeepingExceptionHandler.h"
+#include "jni/cJBKeepingExceptionHandler.h"
 
 #include <map>
 #include <mutex>
