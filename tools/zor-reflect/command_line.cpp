@@ -12,7 +12,7 @@
 namespace zor_reflect {
 
 // Checks a question's words and makes it; throws UsageError.
-Question makeQuestion(const std::vector<std::string>& words, bool exactCase) {
+Question makeQuestion(const std::vector<std::string>& words, bool exactCase, bool declared) {
   if (words.empty()) throw UsageError{"no question given"};
   struct Arity {
     const char* verb;
@@ -25,11 +25,13 @@ Question makeQuestion(const std::vector<std::string>& words, bool exactCase) {
   q.verb = words[0];
   q.args.assign(words.begin() + 1, words.end());
   q.exactCase = exactCase;
+  q.declared = declared;
   const Arity* arity = nullptr;
   for (const Arity& a : kArities) {
     if (q.verb == a.verb) arity = &a;
   }
   if (arity == nullptr) throw UsageError{"unknown question " + inQuotes(q.verb)};
+  if (declared && q.verb != "members") throw UsageError{"--declared is an option of members"};
   if (q.args.size() < arity->least || q.args.size() > arity->most) {
     throw UsageError{"wrong number of arguments for '" + q.verb + "'"};
   }
@@ -64,7 +66,7 @@ Question makeQuestion(const std::vector<std::string>& words, bool exactCase) {
 }
 
 // Reads the options and words of a command line (or, with `batchLine`, of one
-// batch line, which takes only --exact-case and --). Throws UsageError.
+// batch line, which takes only --exact-case, --declared and --). Throws UsageError.
 Options parseWords(const std::vector<std::string>& args, bool batchLine) {
   Options options;
   bool optionsEnded = false;
@@ -80,6 +82,8 @@ Options parseWords(const std::vector<std::string>& args, bool batchLine) {
         optionsEnded = true;
       } else if (arg == "--exact-case") {
         options.exactCase = true;
+      } else if (arg == "--declared") {
+        options.declared = true;
       } else if (batchLine) {
         throw UsageError{"option " + arg + " is not taken in a batch line"};
       } else if (arg == "--help" || arg == "-h") {

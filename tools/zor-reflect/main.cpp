@@ -55,7 +55,7 @@ int run(int argc, char** argv) {
       batch = !options.words.empty() && options.words[0] == "batch";
       if (batch && options.words.size() > 1) throw UsageError{"batch takes no arguments (the questions come from its input)"};
       if (options.fileGiven && !batch) throw UsageError{"--file is an option of batch"};
-      if (!batch) question = makeQuestion(options.words, options.exactCase);
+      if (!batch) question = makeQuestion(options.words, options.exactCase, options.declared);
       if (options.registerTable && question.verb != "native") throw UsageError{"--register is an option of native"};
       if (options.outputGiven && question.verb != "gen") throw UsageError{"-o is an option of gen"};
     }

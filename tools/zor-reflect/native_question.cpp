@@ -23,7 +23,7 @@ int answerNative(Session& session, const Question& q, const Options& options, Ou
     if (loaded.type != nullptr) {
       // The methods the class declares (a native method is never a bridge).
       std::vector<DeclaredMethod> methods;
-      for (const MemberRow& row : session.members(loaded.type, nullptr, cJBReflUtil::METHODNAME_MATCH_EXACTCASE)) {
+      for (const MemberRow& row : session.members(loaded.type, nullptr, cJBReflFlags::METHODNAME_MATCH_EXACTCASE)) {
         if (row.kind == "method") methods.push_back({row.name, row.descriptor, row.modifiers});
       }
       // Throwable and its subclasses are jthrowable in a prototype, as javac

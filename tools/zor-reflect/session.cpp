@@ -9,6 +9,7 @@
 #include "class_path.h"
 #include "descriptors.h"
 #include "failure.h"
+#include "nested_names.h"
 #include "platform.h"
 #include "text.h"
 #include "vm_hooks.h"
@@ -114,7 +115,15 @@ const ClassEntry& Session::lookUp(const std::string& name) {
   if (found != classes_.end()) return found->second;
   if (classes_.size() >= kKeptClasses) forgetClasses();
   ClassEntry entry;
-  jclass local = load(name, &entry.failure);
+  // A nested class written with dots (java.util.Map.Entry) is found under its
+  // binary name when no class of the name as written exists, as javap finds
+  // it; an error other than "not found" ends the search.
+  jclass local = nullptr;
+  for (const std::string& candidate : nestedClassNames(binaryName(name))) {
+    local = load(candidate, name, &entry.failure);
+    if (local != nullptr) entry.name = candidate;
+    if (local != nullptr || !entry.failure.empty()) break;
+  }
   if (local == nullptr && entry.failure.empty() && !unreadable_.empty()) entry.failure = notFoundBut(name);
   if (local != nullptr) {
     entry.type = static_cast<jclass>(cJBJNI::NewGlobalRef(env_, local, "zor-reflect"));
@@ -133,13 +142,13 @@ const ClassEntry& Session::lookUp(const std::string& name) {
   return classes_.emplace(name, entry).first->second;
 }
 
-std::vector<MemberRow> Session::members(jclass type, const char* name, int flags) {
+std::vector<MemberRow> Session::members(jclass type, const char* name, cJBReflFlags flags, bool declared) {
   jvalue args[3];
   args[0].l = type;
   args[1].l = newString(name);
-  args[2].i = flags;
+  args[2].i = flags.bits;
   std::string lines;
-  callText(describeMembers_, args, &lines);
+  callText(declared ? describeDeclaredMembers_ : describeMembers_, args, &lines);
   cJBJNI::DeleteLocalRef(env_, args[1].l, "zor-reflect");
   return rowsOf(lines);
 }
@@ -173,18 +182,18 @@ std::vector<MemberRow> Session::rowsOf(const std::string& lines) {
   return rows;
 }
 
-bool Session::selected(bool method, jclass type, const char* name, const char* detail, int flags, MemberRow* row) {
-  jvalue args[4];
-  args[0].l = type;
-  args[1].l = newString(name);
-  args[2].l = newString(detail);
-  args[3].i = flags;
-  std::string line;
-  bool found = callText(method ? describeMethod_ : describeField_, args, &line);
-  cJBJNI::DeleteLocalRef(env_, args[1].l, "zor-reflect");
-  cJBJNI::DeleteLocalRef(env_, args[2].l, "zor-reflect");
+bool Session::selected(bool method, jclass type, const char* name, const char* detail, cJBReflFlags flags,
+                       MemberRow* row) {
+  cJBReflMember member = method ? cJBReflUtil::getMethodMember(env_, type, name, detail, flags)
+                                : cJBReflUtil::getFieldMember(env_, type, name, detail, flags);
   row->kind = method ? "method" : "field";
-  return found && describedMember(line, row);
+  if (!member) return false;
+  row->name = member.name();
+  row->descriptor = member.descriptor();
+  row->isStatic = member.isStatic();
+  row->modifiers = member.modifiers();
+  row->declaringClass = member.declaringClass();
+  return true;
 }
 
 std::string Session::notFoundBut(const std::string& name) const {
@@ -212,14 +221,13 @@ void Session::bindAdditions() {
       cJBJNI::GetStaticMethodID(env_, helper_, "getMembersError", "(Ljava/lang/Class;)Ljava/lang/String;");
   describeMembers_ = cJBJNI::GetStaticMethodID(env_, helper_, "describeMembers",
                                                "(Ljava/lang/Class;Ljava/lang/String;I)Ljava/lang/String;");
-  const char* describeOne = "(Ljava/lang/Class;Ljava/lang/String;Ljava/lang/String;I)Ljava/lang/String;";
-  describeMethod_ = cJBJNI::GetStaticMethodID(env_, helper_, "describeMethod", describeOne);
-  describeField_ = cJBJNI::GetStaticMethodID(env_, helper_, "describeField", describeOne);
+  describeDeclaredMembers_ = cJBJNI::GetStaticMethodID(env_, helper_, "describeDeclaredMembers",
+                                                       "(Ljava/lang/Class;Ljava/lang/String;I)Ljava/lang/String;");
 }
 
-jclass Session::load(const std::string& name, std::string* failure) {
+jclass Session::load(const std::string& binary, const std::string& name, std::string* failure) {
   jvalue args[3];
-  args[0].l = newString(binaryName(name).c_str());
+  args[0].l = newString(binary.c_str());
   args[1].z = JNI_FALSE;
   args[2].l = loader_;
   jclass type = nullptr;
