@@ -99,6 +99,11 @@ private:
 
   void forgetClasses();
 
+  // Whether a class of that binary name exists (loaded or not), as the
+  // enclosing class of a nested candidate; remembered for the session, at
+  // most kKeptClasses names at a time, with no reference kept.
+  bool classExists(const std::string& binary);
+
   void finish();
 
   std::string jvmLibrary_;
@@ -117,6 +122,7 @@ private:
   jclass publicHelper_ = nullptr;
   jmethodID describePublic_ = nullptr;
   std::map<std::string, ClassEntry> classes_;
+  std::map<std::string, bool> outers_;  // classExists's answers
 };
 
 }  // namespace zor_reflect
