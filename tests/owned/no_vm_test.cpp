@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "jni/cJBRefs.h"
 #include "jni/cJBThreadScope.h"
 #include "throws.h"

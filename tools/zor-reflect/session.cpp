@@ -1,0 +1,279 @@
+#include "session.h"
+
+#include <map>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "class_archive.h"
+#include "class_path.h"
+#include "descriptors.h"
+#include "failure.h"
+#include "platform.h"
+#include "text.h"
+#include "vm_hooks.h"
+
+namespace zor_reflect {
+
+namespace {
+
+// The VM's options for a run, beside the class path; none changes an answer.
+// No run writes the VM's performance-data file (hsperfdata), which only
+// monitoring tools read. A single question lives some tens of milliseconds,
+// too short for the optimising compiler to pay back: the quick one alone
+// compiles. A batch may run long and keeps both. The helper classes come from
+// their class-data archive when its record vouches for it (the VM maps an
+// archive blindly: one cut short or changed would crash it); the VM then
+// checks it against the jar and the JDK itself and, when it finds it stale,
+// loads from the jar as without it, with its messages about the archive
+// turned off so that nothing reaches the output. Without a sound archive no
+// archive option is given at all (a missing one would also turn off the JDK's
+// own). `writeArchive` makes the run write the archive at its end instead.
+// They are HotSpot's options; another VM (ZOR_REFLECT_JVM) ignores them.
+std::vector<std::string> vmRunOptions(bool batch, const std::string& helperJar, const std::string& jvmLibrary,
+                                      bool writeArchive) {
+  std::vector<std::string> options{"-XX:-UsePerfData"};
+  if (!batch) options.push_back("-XX:TieredStopAtLevel=1");
+  const std::string archive = classArchiveFor(helperJar);
+  if (writeArchive) {
+    options.push_back("-XX:ArchiveClassesAtExit=" + archive);
+  } else if (zor_reflect::archiveIsSound(archive, helperJar, jvmLibrary)) {
+    options.push_back("-XX:SharedArchiveFile=" + archive);
+    options.push_back("-Xshare:auto");
+  } else {
+    return options;
+  }
+  options.push_back("-Xlog:cds*=off");
+  options.push_back("-Xlog:class+path=off");
+  return options;
+}
+
+}  // namespace
+
+Session::Session(const std::string& helperJar, const std::string& userClassPath, bool batch,
+        bool writeArchive) {
+  jvmLibrary_ = findJvmLibrary();
+  CreateJavaVM create = openJvmLibrary(jvmLibrary_);
+  checkRuntimeImage(jvmLibrary_);
+  std::string classPath = "-Djava.class.path=" + helperJar;
+  std::string expanded = expandWildcards(userClassPath);
+  if (!expanded.empty()) classPath += kPathSeparator + expanded;
+  unreadable_ = unreadableEntries(expanded);
+  std::vector<std::string> runOptions = vmRunOptions(batch, helperJar, jvmLibrary_, writeArchive);
+  std::vector<JavaVMOption> options{{const_cast<char*>(classPath.c_str()), nullptr}};
+  for (std::string& option : runOptions) options.push_back({&option[0], nullptr});
+  for (const JavaVMOption& hook : vmHookOptions()) options.push_back(hook);
+  JavaVMInitArgs args{};
+  args.version = JNI_VERSION_1_8;
+  args.nOptions = static_cast<jint>(options.size());
+  args.options = options.data();
+  // Only the -XX run options can be unknown to a VM: the class path is standard.
+  args.ignoreUnrecognized = JNI_TRUE;
+  setVmPhase("starting");
+  jint status;
+  {
+    StartOutput toStderr;
+    status = create(&vm_, reinterpret_cast<void**>(&env_), &args);
+  }
+  if (status != JNI_OK) {
+    setVmPhase(nullptr);
+    throw Failure{"cannot start the Java VM (JNI error " + std::to_string(status) + ")"};
+  }
+  setVmPhase("answering");
+  archiveAtExit_ = writeArchive;
+  cJBJNI::init(env_);
+  handler_ = new DescribingHandler(env_);
+  cJBJNI::registerExceptionHandler(handler_);
+  try {
+    if (cJBReflUtil::Instance(env_) == nullptr) throw Failure{"cannot bind the helper classes in " + helperJar};
+    bindAdditions();
+    // Once per entry and run, whatever the questions: the VM's class loader
+    // itself passes such an entry over in silence.
+    for (const UnreadableEntry& entry : unreadable_) {
+      tell(plainText("warning: the class path entry " + entry.entry + " cannot be read (" + entry.why +
+                         "); no class is found in it",
+                     false));
+    }
+  } catch (cJBExcept& e) {
+    std::string why = handler_->take(e.getErrorMessage() != nullptr ? e.getErrorMessage() : "");
+    finish();
+    throw Failure{"cannot bind the helper classes in " + helperJar + ": " + why};
+  } catch (...) {
+    finish();
+    throw;
+  }
+}
+
+std::string Session::explain(cJBExcept& e) {
+  const char* message = e.getErrorMessage();
+  return handler_->take(std::string(e.getExceptionType()) + " in " + (message != nullptr ? message : "?"));
+}
+
+const ClassEntry& Session::lookUp(const std::string& name) {
+  auto found = classes_.find(name);
+  if (found != classes_.end()) return found->second;
+  if (classes_.size() >= kKeptClasses) forgetClasses();
+  ClassEntry entry;
+  jclass local = load(name, &entry.failure);
+  if (local == nullptr && entry.failure.empty() && !unreadable_.empty()) entry.failure = notFoundBut(name);
+  if (local != nullptr) {
+    entry.type = static_cast<jclass>(cJBJNI::NewGlobalRef(env_, local, "zor-reflect"));
+    cJBJNI::DeleteLocalRef(env_, local, "zor-reflect");
+    if (entry.type == nullptr) throw Failure{"cannot keep a reference to class " + name};
+    jvalue args[1];
+    args[0].l = entry.type;
+    std::string problem;
+    try {
+      callText(describeError_, args, &problem);
+    } catch (cJBExcept& e) {
+      problem = explain(e);
+    }
+    if (!problem.empty()) entry.failure = "cannot read the members of class " + name + ": " + problem;
+  }
+  return classes_.emplace(name, entry).first->second;
+}
+
+std::vector<MemberRow> Session::members(jclass type, const char* name, int flags) {
+  jvalue args[3];
+  args[0].l = type;
+  args[1].l = newString(name);
+  args[2].i = flags;
+  std::string lines;
+  callText(describeMembers_, args, &lines);
+  cJBJNI::DeleteLocalRef(env_, args[1].l, "zor-reflect");
+  std::vector<MemberRow> rows;
+  size_t start = 0;
+  while (start < lines.size()) {
+    size_t end = lines.find('\n', start);
+    if (end == std::string::npos) end = lines.size();
+    std::string line = lines.substr(start, end - start);
+    size_t tab = line.find('\t');
+    MemberRow row;
+    row.kind = line.substr(0, tab);
+    if (tab != std::string::npos && describedMember(line.substr(tab + 1), &row)) rows.push_back(row);
+    start = end + 1;
+  }
+  return rows;
+}
+
+bool Session::selected(bool method, jclass type, const char* name, const char* detail, int flags, MemberRow* row) {
+  jvalue args[4];
+  args[0].l = type;
+  args[1].l = newString(name);
+  args[2].l = newString(detail);
+  args[3].i = flags;
+  std::string line;
+  bool found = callText(method ? describeMethod_ : describeField_, args, &line);
+  cJBJNI::DeleteLocalRef(env_, args[1].l, "zor-reflect");
+  cJBJNI::DeleteLocalRef(env_, args[2].l, "zor-reflect");
+  row->kind = method ? "method" : "field";
+  return found && describedMember(line, row);
+}
+
+std::string Session::notFoundBut(const std::string& name) const {
+  std::string entries;
+  for (const UnreadableEntry& entry : unreadable_) entries += (entries.empty() ? "" : ", ") + entry.entry;
+  return "class " + name + " was not found, but it may be in " +
+         (unreadable_.size() == 1 ? "the class path entry that cannot be read: "
+                                  : "the class path entries that cannot be read: ") +
+         entries;
+}
+
+void Session::bindAdditions() {
+  classClass_ = cJBJNI::FindClass(env_, "java/lang/Class", cJBJNI::GLOBAL_REF, "zor-reflect");
+  forName_ = cJBJNI::GetStaticMethodID(env_, classClass_, "forName",
+                                       "(Ljava/lang/String;ZLjava/lang/ClassLoader;)Ljava/lang/Class;");
+  jclass loaderClass = cJBJNI::FindClass(env_, "java/lang/ClassLoader", cJBJNI::LOCAL_REF, "zor-reflect");
+  jmethodID systemLoader =
+      cJBJNI::GetStaticMethodID(env_, loaderClass, "getSystemClassLoader", "()Ljava/lang/ClassLoader;");
+  loader_ = cJBJNI::CallStaticObjectMethodA(env_, loaderClass, systemLoader, cJBJNI::GLOBAL_REF, "zor-reflect",
+                                            nullptr);
+  cJBJNI::DeleteLocalRef(env_, loaderClass, "zor-reflect");
+  // The additions to the helper classes that zor-reflect uses besides cJBReflUtil.
+  helper_ = cJBJNI::FindClass(env_, "com/morvik/javab/ReflObject", cJBJNI::GLOBAL_REF, "zor-reflect");
+  describeError_ =
+      cJBJNI::GetStaticMethodID(env_, helper_, "getMembersError", "(Ljava/lang/Class;)Ljava/lang/String;");
+  describeMembers_ = cJBJNI::GetStaticMethodID(env_, helper_, "describeMembers",
+                                               "(Ljava/lang/Class;Ljava/lang/String;I)Ljava/lang/String;");
+  const char* describeOne = "(Ljava/lang/Class;Ljava/lang/String;Ljava/lang/String;I)Ljava/lang/String;";
+  describeMethod_ = cJBJNI::GetStaticMethodID(env_, helper_, "describeMethod", describeOne);
+  describeField_ = cJBJNI::GetStaticMethodID(env_, helper_, "describeField", describeOne);
+}
+
+jclass Session::load(const std::string& name, std::string* failure) {
+  jvalue args[3];
+  args[0].l = newString(binaryName(name).c_str());
+  args[1].z = JNI_FALSE;
+  args[2].l = loader_;
+  jclass type = nullptr;
+  try {
+    type = static_cast<jclass>(
+        cJBJNI::CallStaticObjectMethodA(env_, classClass_, forName_, cJBJNI::LOCAL_REF, "zor-reflect", args));
+  } catch (cJBExcept& e) {
+    bool notFound = handler_->lastWasNotFound();
+    std::string why = explain(e);
+    if (!notFound) *failure = "cannot load class " + name + ": " + why;
+  }
+  cJBJNI::DeleteLocalRef(env_, args[0].l, "zor-reflect");
+  return type;
+}
+
+jobject Session::newString(const char* text) {
+  return text != nullptr ? cJBJNI::NewStringUTF(env_, text, cJBJNI::LOCAL_REF) : nullptr;
+}
+
+bool Session::callText(jmethodID method, jvalue* args, std::string* out) {
+  jobject answer = cJBJNI::CallStaticObjectMethodA(env_, helper_, method, cJBJNI::LOCAL_REF, "zor-reflect", args);
+  if (answer == nullptr) return false;
+  *out = takeText(env_, answer);
+  return true;
+}
+
+std::string Session::unescaped(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\\' && i + 1 < text.size()) {
+      char next = text[++i];
+      c = next == 't' ? '\t' : next == 'n' ? '\n' : next;
+    }
+    out += c;
+  }
+  return out;
+}
+
+bool Session::describedMember(const std::string& line, MemberRow* row) {
+  size_t a = line.find('\t');
+  size_t b = a == std::string::npos ? a : line.find('\t', a + 1);
+  size_t c = b == std::string::npos ? b : line.find('\t', b + 1);
+  if (c == std::string::npos) return false;
+  row->name = unescaped(line.substr(0, a));
+  row->descriptor = unescaped(line.substr(a + 1, b - a - 1));
+  row->isStatic = (std::atoi(line.substr(b + 1, c - b - 1).c_str()) & 0x0008) != 0;  // Modifier.STATIC
+  row->declaringClass = unescaped(line.substr(c + 1));
+  return true;
+}
+
+void Session::forgetClasses() {
+  for (auto& entry : classes_) cJBJNI::DeleteGlobalRef(env_, entry.second.type, "zor-reflect");
+  classes_.clear();
+}
+
+void Session::finish() {
+  if (vm_ == nullptr) return;
+  forgetClasses();
+  cJBJNI::DeleteGlobalRef(env_, loader_, "zor-reflect");
+  cJBJNI::DeleteGlobalRef(env_, helper_, "zor-reflect");
+  cJBJNI::DeleteGlobalRef(env_, classClass_, "zor-reflect");
+  cJBReflUtil::Cleanup(env_);
+  cJBJNI::registerExceptionHandler(nullptr);
+  cJBJNI::cleanup();
+  delete handler_;
+  handler_ = nullptr;
+  setVmPhase(archiveAtExit_ ? "writing the class-data archive" : "stopping");
+  vm_->DestroyJavaVM();
+  setVmPhase(nullptr);
+  vm_ = nullptr;
+}
+
+}  // namespace zor_reflect

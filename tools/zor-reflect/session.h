@@ -1,0 +1,108 @@
+// The VM session: a Java VM started with the helper jar and the user's class
+// path, the helper bound, the classes asked about loaded (never initialised)
+// and the helper's descriptions of their members.
+#pragma once
+
+#include <jni.h>
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <zor_ebutil/zor_ebutil.h>
+
+#include "answer.h"
+#include "class_path.h"
+#include "describer.h"
+
+namespace zor_reflect {
+
+/// A class asked about: loaded (without initialising it) or not found.
+struct ClassEntry {
+  jclass type = nullptr;  // global reference; null when there is no such class
+  std::string failure;    // why it cannot be loaded or its members cannot be read
+};
+
+/// A Java VM with the helper classes bound, for the rest of the session. The
+/// constructor throws Failure when there is no VM, it cannot start or the
+/// helper classes cannot be bound; the destructor ends the VM.
+class Session {
+public:
+  Session(const std::string& helperJar, const std::string& userClassPath, bool batch = false,
+          bool writeArchive = false);
+  ~Session() { finish(); }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  JNIEnv* env() const { return env_; }
+
+  // The Java VM library the session loaded.
+  const std::string& jvmLibrary() const { return jvmLibrary_; }
+
+  // What a wrapper's exception has to say, with the Java exception behind it.
+  std::string explain(cJBExcept& e);
+
+  // The class of that name, loaded once and kept; entry.type is null when
+  // there is no such class. A class that is not found while a class path
+  // entry cannot be read may be in that entry: no answer can be given, and
+  // that is its failure.
+  const ClassEntry& lookUp(const std::string& name);
+
+  // The members that describeMembers lists; a null name lists all.
+  std::vector<MemberRow> members(jclass type, const char* name, int flags);
+
+  // The one method (or field) that describeMethod (describeField) selects.
+  bool selected(bool method, jclass type, const char* name, const char* detail, int flags, MemberRow* row);
+
+private:
+  // Why a class that was not found has no answer: the entries it may be in.
+  std::string notFoundBut(const std::string& name) const;
+
+  void bindAdditions();
+
+  // Class.forName(name, false, the system loader), which loads and links the
+  // class but runs none of its code: a local reference, or null. A class that
+  // is not found leaves *failure empty; any other error is told there.
+  jclass load(const std::string& name, std::string* failure);
+
+  jobject newString(const char* text);
+
+  // Calls a String-returning method of the helper; false for a null answer.
+  bool callText(jmethodID method, jvalue* args, std::string* out);
+
+  // A field of a description line with the helper's escapes undone: "\\\\",
+  // "\\t" and "\\n" stand for a backslash, a tab and a line feed, which the
+  // class file allows in names.
+  static std::string unescaped(const std::string& text);
+
+  // Reads "name \t descriptor \t modifiers \t declaring class".
+  static bool describedMember(const std::string& line, MemberRow* row);
+
+  // A batch asks many questions about one class, so classes stay loaded
+  // between questions; at most this many, so that a batch of ever new class
+  // names keeps neither global references nor names without bound.
+  static constexpr size_t kKeptClasses = 4096;
+
+  void forgetClasses();
+
+  void finish();
+
+  std::string jvmLibrary_;
+  std::vector<UnreadableEntry> unreadable_;  // the user class path's
+  JavaVM* vm_ = nullptr;
+  JNIEnv* env_ = nullptr;
+  bool archiveAtExit_ = false;
+  DescribingHandler* handler_ = nullptr;
+  jclass classClass_ = nullptr;
+  jmethodID forName_ = nullptr;
+  jobject loader_ = nullptr;
+  jclass helper_ = nullptr;
+  jmethodID describeError_ = nullptr;
+  jmethodID describeMembers_ = nullptr;
+  jmethodID describeMethod_ = nullptr;
+  jmethodID describeField_ = nullptr;
+  std::map<std::string, ClassEntry> classes_;
+};
+
+}  // namespace zor_reflect
