@@ -55,6 +55,12 @@ public:
   // The one method (or field) that describeMethod (describeField) selects.
   bool selected(bool method, jclass type, const char* name, const char* detail, int flags, MemberRow* row);
 
+  // Ends the process at once with `status`, without stopping the VM, when
+  // nothing waits for the VM's end (see session.cpp): its shutdown would only
+  // cost time. Otherwise returns, and the destructor stops the VM. Every
+  // output must be complete before the call; nothing after it runs.
+  void endProcessIfDone(int status);
+
 private:
   // Why a class that was not found has no answer: the entries it may be in.
   std::string notFoundBut(const std::string& name) const;
@@ -85,6 +91,9 @@ private:
   static constexpr size_t kKeptClasses = 4096;
 
   void forgetClasses();
+
+  // Gives back the references, the helper binding and the exception handler.
+  void release();
 
   void finish();
 
