@@ -125,6 +125,58 @@ TEST_F(FakeHelperTest, EachQueryPassesItsArgumentsAndFlags) {
   }
 }
 
+// The flags forms pass the bits they are given, whatever the variables hold,
+// to the same helper methods.
+TEST_F(FakeHelperTest, FlagsFormsPassTheGivenBits) {
+  FlagsGuard keep;
+  cJBReflUtil::CHECK_SUPERCLASSES = 64;  // would show in every flags value that read it
+  const cJBReflFlags six(6);
+  const CallCase cases[] = {
+      {[&](JNIEnv* e, jclass c) { take(cJBReflUtil::getMethodSignature(e, c, "feed", nullptr, six)); },
+       "getSignatureByNameAndSig(class zortest.reflfix.Dog, \"feed\", null, 6)"},
+      {[&](JNIEnv* e, jclass c) { cJBReflUtil::doesClassHaveMethod(e, c, "feed", six); },
+       "doesClassHaveMethod(class zortest.reflfix.Dog, \"feed\", 6)"},
+      {[&](JNIEnv* e, jclass c) { cJBReflUtil::doesClassHaveField(e, c, "count", cJBReflFlags(0)); },
+       "doesClassHaveField(class zortest.reflfix.Dog, \"count\", 0)"},
+      {[&](JNIEnv* e, jclass c) { take(cJBReflUtil::getMethodReturnType(e, c, "weigh", "()J", six)); },
+       "getMethodRTNameByNameAndSig(class zortest.reflfix.Dog, \"weigh\", \"()J\", 6)"},
+      {[&](JNIEnv* e, jclass c) { take(cJBReflUtil::getMethodNameUniqueMatch(e, c, "BARK", six)); },
+       "getMethodNameUniqueMatch(class zortest.reflfix.Dog, \"BARK\", 6)"},
+      {[&](JNIEnv* e, jclass c) { cJBReflUtil::doesClassHaveMethodAndSig(e, c, "feed", "(I)V", six); },
+       "doesClassHaveMethodAndSig(class zortest.reflfix.Dog, \"feed\", \"(I)V\", 6)"},
+      {[&](JNIEnv* e, jclass) { take(cJBReflUtil::getCtorSignature(e, "zortest.reflfix.Dog", "(I)", six)); },
+       "getCtorSignatureByNameAndSig(\"zortest.reflfix.Dog\", \"(I)\", 6)"},
+      {[&](JNIEnv* e, jclass c) { take(cJBReflUtil::getFieldType(e, c, "count", "I", six)); },
+       "getTypeByFieldNameAndType(class zortest.reflfix.Dog, \"count\", \"I\", 6)"},
+      {[&](JNIEnv* e, jclass c) { take(cJBReflUtil::getFieldType(e, c, "count", nullptr, six)); },
+       "getTypeByFieldName(class zortest.reflfix.Dog, \"count\", 6)"},
+      {[&](JNIEnv* e, jclass c) { cJBReflUtil::doesClassHaveFieldWithType(e, c, "count", "I", six); },
+       "doesClassHaveFieldWithType(class zortest.reflfix.Dog, \"count\", \"I\", 6)"},
+      {[&](JNIEnv* e, jclass c) { take(cJBReflUtil::getFieldNameUniqueMatch(e, c, "LEGS", six)); },
+       "getFieldNameUniqueMatch(class zortest.reflfix.Dog, \"LEGS\", 6)"},
+  };
+  for (const CallCase& c : cases) {
+    int before = calls();
+    c.run(env, dog);
+    EXPECT_EQ(lastCall(), c.expectedCall);
+    EXPECT_EQ(calls(), before + 1) << c.expectedCall;
+  }
+}
+
+// A helper jar without the member descriptions still binds; the member
+// queries then fail as a missing method does, with nothing left pending, and
+// the other queries go on.
+TEST_F(FakeHelperTest, MemberQueriesWithoutTheirHelperMethodsThrowJNIFailure) {
+  const cJBReflFlags flags = cJBReflFlags::CHECK_SUPERCLASSES;
+  EXPECT_THROW(cJBReflUtil::getMethodMember(env, dog, "feed", nullptr, flags), cJBExceptJNIFailure);
+  EXPECT_FALSE(env->ExceptionCheck());
+  EXPECT_THROW(cJBReflUtil::getFieldMember(env, dog, "count", nullptr, flags), cJBExceptJNIFailure);
+  EXPECT_FALSE(env->ExceptionCheck());
+  int before = calls();
+  cJBReflUtil::doesClassHaveField(env, dog, "count");
+  EXPECT_EQ(calls(), before + 1);
+}
+
 // The flags are the current values of the flag variables, combined at the
 // moment of the call.
 TEST_F(FakeHelperTest, FlagsComeFromTheVariablesAsTheyAreNow) {

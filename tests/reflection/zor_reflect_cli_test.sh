@@ -88,9 +88,13 @@ check "own name of an overload" 0 \
   method java.lang.String VALUEOF '(B)'
 check "overload with signature" 0 "$(method_text java.lang.String indexOf yes '(I)I' I no indexOf java.lang.String "$none")" "" -- \
   method java.lang.String indexOf '(I)'
+# An overloaded name without a signature: how many overloads, and the question that lists them.
 check "overloads without signature" 1 \
-  "$(method_text java.lang.String indexOf yes "$none" "$none" "$none" "$none" "$none" "$none")" "" -- \
+  "$(method_text java.lang.String indexOf yes '(5 overloads: zor-reflect members java.lang.String indexOf)' "$none" "$none" "$none" "$none" "$none")"$'\noverloads: 5' "" -- \
   method java.lang.String indexOf
+check "overloads without signature, json" 1 \
+  '{"class": "java.lang.String", "name": "indexOf", "classExists": true, "exists": true, "signature": null, "returnType": null, "static": null, "memberName": null, "declaringClass": null, "uniqueName": null, "overloads": 5}' "" -- \
+  --json method java.lang.String indexOf
 check "method missing" 1 \
   "$(method_text java.lang.String noSuchMethod no "$none" "$none" "$none" "$none" "$none" "$none")" "" -- \
   method java.lang.String noSuchMethod
@@ -115,7 +119,7 @@ check "loose case: roll as spelt" 0 "$(method_text zortest.reflfix.Dog roll yes 
 check "loose case: ROLL as spelt" 0 "$(method_text zortest.reflfix.Dog ROLL yes '(I)V' V no ROLL zortest.reflfix.Dog "$none")" "" -- \
   -cp "$fixtures" method zortest.reflfix.Dog ROLL
 check "loose case sees two spellings" 1 \
-  "$(method_text zortest.reflfix.Dog Roll yes "$none" "$none" "$none" "$none" "$none" "$none")" "" -- \
+  "$(method_text zortest.reflfix.Dog Roll yes '(2 overloads: zor-reflect members zortest.reflfix.Dog Roll)' "$none" "$none" "$none" "$none" "$none")"$'\noverloads: 2' "" -- \
   -cp "$fixtures" method zortest.reflfix.Dog Roll
 check "exact case sees one spelling" 0 "$(method_text zortest.reflfix.Dog roll yes '()V' V no roll zortest.reflfix.Dog roll)" "" -- \
   -cp "$fixtures" --exact-case method zortest.reflfix.Dog roll
@@ -162,32 +166,68 @@ check "ctor of a missing class" 1 '{"class": "no.such.Klass", "exists": false, "
 
 # ---- members ---------------------------------------------------------------------
 check "members of a name" 0 "$(printf '%s\n' \
-  'kind    static  name  descriptor             type  declared in' \
-  'method  no      feed  (D)V                   V     zortest.reflfix.Animal' \
-  'method  no      feed  (I)V                   V     zortest.reflfix.Animal' \
-  'method  no      feed  (J)V                   V     zortest.reflfix.Animal' \
-  'method  no      feed  (Ljava/lang/Object;)V  V     zortest.reflfix.Animal' \
-  'method  no      feed  (Ljava/lang/String;)V  V     zortest.reflfix.Animal')" "" -- \
+  'kind    modifiers  name  descriptor             type  declared in' \
+  'method  public     feed  (D)V                   V     zortest.reflfix.Animal' \
+  'method  public     feed  (I)V                   V     zortest.reflfix.Animal' \
+  'method  public     feed  (J)V                   V     zortest.reflfix.Animal' \
+  'method  public     feed  (Ljava/lang/Object;)V  V     zortest.reflfix.Animal' \
+  'method  public     feed  (Ljava/lang/String;)V  V     zortest.reflfix.Animal')" "" -- \
   -cp "$fixtures" members zortest.reflfix.Dog FEED
 check "members of an interface" 0 "$(printf '%s\n' \
-  'kind    static  name         descriptor            type                declared in' \
-  'field   yes     NAME_LIMIT   I                     I                   zortest.reflfix.Named' \
-  'method  no      displayName  ()Ljava/lang/String;  Ljava/lang/String;  zortest.reflfix.Named')" "" -- \
+  'kind    modifiers            name         descriptor            type                declared in' \
+  'field   public static final  NAME_LIMIT   I                     I                   zortest.reflfix.Named' \
+  'method  public abstract      displayName  ()Ljava/lang/String;  Ljava/lang/String;  zortest.reflfix.Named')" "" -- \
   -cp "$fixtures" members zortest.reflfix.Named
-check "members json" 0 '{"class": "java.lang.Runnable", "kind": "method", "name": "run", "descriptor": "()V", "type": "V", "static": false, "declaringClass": "java.lang.Runnable"}' "" -- \
+check "members json" 0 '{"class": "java.lang.Runnable", "kind": "method", "name": "run", "descriptor": "()V", "type": "V", "static": false, "declaringClass": "java.lang.Runnable", "access": "public", "modifiers": ["abstract"]}' "" -- \
   --json members java.lang.Runnable
 check "members <init>" 0 "$(printf '%s\n' \
-  'kind  static  name    descriptor  type  declared in' \
-  'ctor          <init>  ()V         V     zortest.reflfix.Animal' \
-  'ctor          <init>  (I)V        V     zortest.reflfix.Animal')" "" -- \
+  'kind  modifiers  name    descriptor  type  declared in' \
+  'ctor  public     <init>  ()V         V     zortest.reflfix.Animal' \
+  'ctor  public     <init>  (I)V        V     zortest.reflfix.Animal')" "" -- \
   -cp "$fixtures" members zortest.reflfix.Animal '<init>'
 check "members of the exact name only" 0 "$(printf '%s\n' \
-  'kind    static  name  descriptor  type  declared in' \
-  'method  no      roll  ()V         V     zortest.reflfix.Dog')" "" -- \
+  'kind    modifiers  name  descriptor  type  declared in' \
+  'method  public     roll  ()V         V     zortest.reflfix.Dog')" "" -- \
   -cp "$fixtures" --exact-case members zortest.reflfix.Dog roll
-check "members json of a field" 0 '{"class": "zortest.refl.TwinBoth", "kind": "field", "name": "TWIN", "descriptor": "I", "type": "I", "static": true, "declaringClass": "zortest.refl.TwinA"}
-{"class": "zortest.refl.TwinBoth", "kind": "field", "name": "TWIN", "descriptor": "J", "type": "J", "static": true, "declaringClass": "zortest.refl.TwinB"}' "" -- \
+check "members json of a field" 0 '{"class": "zortest.refl.TwinBoth", "kind": "field", "name": "TWIN", "descriptor": "I", "type": "I", "static": true, "declaringClass": "zortest.refl.TwinA", "access": "public", "modifiers": ["static", "final"]}
+{"class": "zortest.refl.TwinBoth", "kind": "field", "name": "TWIN", "descriptor": "J", "type": "J", "static": true, "declaringClass": "zortest.refl.TwinB", "access": "public", "modifiers": ["static", "final"]}' "" -- \
   -cp "$fixtures" --json members zortest.refl.TwinBoth TWIN
+# --declared: what the class declares, as javap -p lists it, bridges and all; nothing inherited.
+printf '%s\n' 'members zortest.refl.Base HIDDEN' 'members zortest.refl.Base hook' 'members zortest.refl.Nest put' \
+  >"$work/declared-questions"
+check "members --declared" 0 "$(printf '%s\n' \
+  'kind    modifiers                name    descriptor            type                declared in' \
+  'field   public                   size    I                     I                   zortest.refl.Derived' \
+  'ctor    public                   <init>  ()V                   V                   zortest.refl.Derived' \
+  'method  public                   hook    (I)V                  V                   zortest.refl.Derived' \
+  'method  public synthetic bridge  make    ()Ljava/lang/Object;  Ljava/lang/Object;  zortest.refl.Derived' \
+  'method  public                   make    ()Ljava/lang/String;  Ljava/lang/String;  zortest.refl.Derived' \
+  'method  public                   name    ()Ljava/lang/String;  Ljava/lang/String;  zortest.refl.Derived' \
+  'method  public                   shared  ()I                   I                   zortest.refl.Derived')" "" -- \
+  -cp "$fixtures" members --declared zortest.refl.Derived
+check "members --declared of an inherited name" 1 $'class: zortest.reflfix.Dog\nname: feed\nclassExists: yes' "" -- \
+  -cp "$fixtures" members --declared zortest.reflfix.Dog feed
+check "members --declared json: private, protected, package" 0 "$(printf '%s\n' \
+  '{"class": "zortest.refl.Base", "name": "HIDDEN", "classExists": true, "members": [{"kind": "method", "name": "hidden", "descriptor": "()V", "type": "V", "static": false, "declaringClass": "zortest.refl.Base", "access": "private", "modifiers": []}]}' \
+  '{"class": "zortest.refl.Base", "name": "hook", "classExists": true, "members": [{"kind": "method", "name": "hook", "descriptor": "(J)V", "type": "V", "static": false, "declaringClass": "zortest.refl.Base", "access": "protected", "modifiers": []}]}' \
+  '{"class": "zortest.refl.Nest", "name": "put", "classExists": true, "members": [{"kind": "method", "name": "put", "descriptor": "(Ljava/lang/Object;)V", "type": "V", "static": false, "declaringClass": "zortest.refl.Nest", "access": "public", "modifiers": []}, {"kind": "method", "name": "put", "descriptor": "(Lzortest/refl/Nest;)V", "type": "V", "static": false, "declaringClass": "zortest.refl.Nest", "access": "package", "modifiers": []}]}')" "" -- \
+  -cp "$fixtures" --json --declared batch --file "$work/declared-questions"
+check "members --declared json: final, native" 0 \
+  '{"class": "java.lang.Object", "kind": "method", "name": "getClass", "descriptor": "()Ljava/lang/Class;", "type": "Ljava/lang/Class;", "static": false, "declaringClass": "java.lang.Object", "access": "public", "modifiers": ["final", "native"]}' "" -- \
+  --json --declared members java.lang.Object getClass
+check "--declared is an option of members" 2 "" "--declared is an option of members $usage_hint" -- \
+  --declared method java.lang.String length
+# A nested class written with dots, as javap takes it, when no class of that name exists.
+check "class: a nested class written with dots" 0 $'class: java.util.Map.Entry\nexists: yes\nname: java.util.Map$Entry' "" -- \
+  class java.util.Map.Entry
+check "field: a class nested two deep, written with dots" 0 \
+  "$(field_text zortest.refl.Nesting.Inner.Deep depth yes I no depth 'zortest.refl.Nesting$Inner$Deep' depth)" "" -- \
+  -cp "$fixtures" field zortest.refl.Nesting.Inner.Deep depth
+check "ctor: a nested class written with dots" 0 \
+  $'class: java.util.AbstractMap.SimpleEntry\nexists: yes\nsignature: (Ljava/lang/Object;Ljava/lang/Object;)V' "" -- \
+  ctor java.util.AbstractMap.SimpleEntry '(Ljava/lang/Object;Ljava/lang/Object;)'
+check "a dotted name that is no nested class either" 1 $'class: java.util.Map.Nothing\nexists: no\nname: (none)' "" -- \
+  class java.util.Map.Nothing
 check "members of no such name" 1 $'class: java.lang.String\nname: noSuch\nclassExists: yes' "" -- members java.lang.String noSuch
 check "members of a missing class" 1 '{"class": "no.Such", "classExists": false}' "" -- --json members no.Such
 
@@ -202,8 +242,8 @@ for init in Exits Halts Prints Loops Throws StartsThread; do
   check "$init: field" 0 "$(field_text "$c" value yes I yes value "$c" value)" "" -- -cp "$fixtures" field "$c" value
   check "$init: ctor" 0 "class: $c"$'\nexists: yes\nsignature: (I)V' "" -- -cp "$fixtures" ctor "$c"
   check "$init: members" 0 "$(printf '%s\n' \
-    'kind   static  name   descriptor  type  declared in' \
-    "field  yes     value  I           I     $c")" "" -- -cp "$fixtures" members "$c" value
+    'kind   modifiers      name   descriptor  type  declared in' \
+    "field  public static  value  I           I     $c")" "" -- -cp "$fixtures" members "$c" value
 done
 
 # Class code that would run only if the class asked about were initialised:
@@ -213,8 +253,8 @@ c=zortest.reflfix.init
 check "interface constant that would exit" 0 "$(field_text $c.ExitsInInterface value yes I yes value $c.ExitsInInterface value)" "" -- \
   -cp "$fixtures" field $c.ExitsInInterface value
 check "interface constant that would exit: members" 0 "$(printf '%s\n' \
-  'kind   static  name   descriptor  type  declared in' \
-  "field  yes     value  I           I     $c.ExitsInInterface")" "" -- -cp "$fixtures" members $c.ExitsInInterface
+  'kind   modifiers            name   descriptor  type  declared in' \
+  "field  public static final  value  I           I     $c.ExitsInInterface")" "" -- -cp "$fixtures" members $c.ExitsInInterface
 check "superclass that would exit: method" 0 "$(method_text $c.ExitsChild touch yes '(I)I' I yes touch $c.Exits touch)" "" -- \
   -cp "$fixtures" method $c.ExitsChild touch
 check "superclass that would exit: field" 0 "$(field_text $c.ExitsChild value yes I yes value $c.Exits value)" "" -- \
@@ -237,12 +277,12 @@ mkdir -p "$odd"
   { echo "FAIL cannot make the class with odd names"; exit 1; }
 printf '%s\n' $'members zortest.reflfix.Odd "tab\tname"' 'members zortest.reflfix.Odd "bs\\name"' >"$work/odd-questions"
 check "members: a name with a line feed" 0 "$(printf '%s\n' \
-  'kind    static  name      descriptor  type  declared in' \
-  'method  no      nl\nname  (I)V        V     zortest.reflfix.Odd')" "" -- \
+  'kind    modifiers  name      descriptor  type  declared in' \
+  'method  public     nl\nname  (I)V        V     zortest.reflfix.Odd')" "" -- \
   -cp "$odd:$fixtures" members zortest.reflfix.Odd $'nl\nname'
 check "members json: names with a tab and a backslash" 0 "$(printf '%s\n' \
-  '{"class": "zortest.reflfix.Odd", "name": "tab\tname", "classExists": true, "members": [{"kind": "field", "name": "tab\tname", "descriptor": "I", "type": "I", "static": false, "declaringClass": "zortest.reflfix.Odd"}]}' \
-  '{"class": "zortest.reflfix.Odd", "name": "bs\\name", "classExists": true, "members": [{"kind": "field", "name": "bs\\name", "descriptor": "J", "type": "J", "static": true, "declaringClass": "zortest.reflfix.Odd"}]}')" "" -- \
+  '{"class": "zortest.reflfix.Odd", "name": "tab\tname", "classExists": true, "members": [{"kind": "field", "name": "tab\tname", "descriptor": "I", "type": "I", "static": false, "declaringClass": "zortest.reflfix.Odd", "access": "public", "modifiers": []}]}' \
+  '{"class": "zortest.reflfix.Odd", "name": "bs\\name", "classExists": true, "members": [{"kind": "field", "name": "bs\\name", "descriptor": "J", "type": "J", "static": true, "declaringClass": "zortest.reflfix.Odd", "access": "public", "modifiers": ["static"]}]}')" "" -- \
   --json -cp "$odd:$fixtures" batch --file "$work/odd-questions"
 check "field with a tab" 0 "$(field_text zortest.reflfix.Odd 'tab\tname' yes I no 'tab\tname' zortest.reflfix.Odd 'tab\tname')" "" -- \
   -cp "$odd:$fixtures" field zortest.reflfix.Odd $'tab\tname'
@@ -271,7 +311,7 @@ check "ctor does not initialise" 0 $'class: zortest.reflfix.Exploding\nexists: y
 help_rc=$?
 for topic in '^usage: zor-reflect \[OPTIONS\] class NAME$' \
     'method CLASS NAME \[SIGNATURE\]$' 'field CLASS NAME \[TYPE\]$' 'ctor CLASS \[SIGNATURE\]$' \
-    'members CLASS \[NAME\]$' 'batch \[--file FILE\]$' \
+    'members \[--declared\] CLASS \[NAME\]$' 'batch \[--file FILE\]$' '--declared ' \
     '^  --json ' '^  --exact-case ' '^  -cp PATH, --class-path PATH, --classpath PATH$' '^  --version ' \
     '^Exit status: 0 when everything asked was found' \
     '^  ZOR_EBUTIL_JAR ' '^  CLASSPATH ' '^  JAVA_HOME ' '^  ZOR_REFLECT_JVM '; do
@@ -412,7 +452,7 @@ check "batch with bad lines" 2 "$(printf '%s\n' \
   '{"line": 5, "error": "a quote (\") is not closed"}' \
   '{"line": 6, "error": "option --json is not taken in a batch line"}' \
   '{"line": 7, "error": "cannot read the members of class zortest.reflfix.broken.NeedsGone: java.lang.NoClassDefFoundError: zortest/reflfix/broken/Gone"}' \
-  '{"class": "java.lang.Runnable", "classExists": true, "members": [{"kind": "method", "name": "run", "descriptor": "()V", "type": "V", "static": false, "declaringClass": "java.lang.Runnable"}]}' \
+  '{"class": "java.lang.Runnable", "classExists": true, "members": [{"kind": "method", "name": "run", "descriptor": "()V", "type": "V", "static": false, "declaringClass": "java.lang.Runnable", "access": "public", "modifiers": ["abstract"]}]}' \
   '{"line": 9, "error": "cannot load class zortest.reflfix.broken.Orphan: java.lang.NoClassDefFoundError: zortest/reflfix/broken/OrphanParent, caused by java.lang.ClassNotFoundException: zortest.reflfix.broken.OrphanParent"}' \
   '{"class": "no.Such", "exists": false, "name": null}')" "" -- \
   --json -cp "$broken" batch --file "$work/mixed"
@@ -427,8 +467,15 @@ printf '%s\n' "--exact-case method java.lang.String CHARAT '(I)'" "method java.l
 check "batch: --exact-case per line, double quotes, members as text" 1 "$(printf '%s\n' \
   $'class: java.lang.String\tname: CHARAT\tclassExists: yes\texists: no\tsignature: (none)\treturnType: (none)\tstatic: (none)\tmemberName: (none)\tdeclaringClass: (none)\tuniqueName: (none)' \
   $'class: java.lang.String\tname: CHARAT\tclassExists: yes\texists: yes\tsignature: (I)C\treturnType: C\tstatic: no\tmemberName: charAt\tdeclaringClass: java.lang.String\tuniqueName: charAt' \
-  $'class: java.lang.Math\tname: ABS\tclassExists: yes\tmember: method static abs (D)D java.lang.Math\tmember: method static abs (F)F java.lang.Math\tmember: method static abs (I)I java.lang.Math\tmember: method static abs (J)J java.lang.Math')" "" -- \
+  $'class: java.lang.Math\tname: ABS\tclassExists: yes\tmember: method static abs (D)D java.lang.Math public,static\tmember: method static abs (F)F java.lang.Math public,static\tmember: method static abs (I)I java.lang.Math public,static\tmember: method static abs (J)J java.lang.Math public,static')" "" -- \
   batch --file "$work/perline"
+printf '%s\n' 'members --declared java.util.ArrayList trimToSize' 'members java.util.ArrayList stream' \
+  'members --declared java.util.ArrayList stream' >"$work/declared-lines"
+check "batch: --declared per line" 1 "$(printf '%s\n' \
+  $'class: java.util.ArrayList\tname: trimToSize\tclassExists: yes\tmember: method instance trimToSize ()V java.util.ArrayList public' \
+  $'class: java.util.ArrayList\tname: stream\tclassExists: yes\tmember: method instance stream ()Ljava/util/stream/Stream; java.util.Collection public' \
+  $'class: java.util.ArrayList\tname: stream\tclassExists: yes')" "" -- \
+  batch --file "$work/declared-lines"
 # A program that asks one question at a time gets each answer before it asks the next.
 coproc asker { timeout "$limit" "$exe" batch 2>/dev/null; }
 answers=()

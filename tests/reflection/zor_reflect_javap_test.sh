@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The signatures and types zor-reflect answers for JDK classes are the
 # descriptors that javap -s of the same JDK prints.
-# So are the members it lists: those a class declares are the ones javap -p
-# lists, with the same descriptors and staticness.
+# So are the members it lists: members --declared gives what javap -p lists,
+# bridge methods included, with the same descriptors, access and staticness.
 # The same holds across java.base: every class of java.lang and java.util
 # (nested ones too), listed by jimage, asked in one batch and compared with one
-# javap -v run (which marks the bridge methods that the helpers leave out).
+# javap -v run (whose flags give access, staticness and the bridge methods).
 # usage: zor_reflect_javap_test.sh ZOR_REFLECT JAVAP FIXTURES_JAR JIMAGE JDK_HOME
 set -u
 exe=$1
@@ -79,8 +79,8 @@ compare ctor java.util.ArrayList '(I)' -- 'public java.util.ArrayList(int);'
 compare ctor java.lang.String '([C)' -- 'public java.lang.String(char[]);'
 compare ctor java.lang.String '([BII)' -- 'public java.lang.String(byte[], int, int);'
 
-# "name descriptor static|instance" of each member that javap -p -s lists,
-# sorted; the static initialiser is no member.
+# "name descriptor static|instance access" of each member that javap -p -s
+# lists, sorted; the static initialiser is no member.
 javap_members() {  # class
   "$javap" -p -s -cp "$fixtures" "$1" | awk -v class="$1" '
     /^  [^ ].*;$/ && !/^  static \{\};$/ { decl = $0; next }
@@ -91,25 +91,29 @@ javap_members() {  # class
       else { n = split(d, w, " "); name = w[n] }
       if (name == class) name = "<init>"
       st = (" " d " " ~ / static /) ? "static" : "instance"
-      print name, $2, st
+      access = "package"
+      if (d ~ /^public /) access = "public"; else if (d ~ /^protected /) access = "protected"; else if (d ~ /^private /) access = "private"
+      print name, $2, st, access
       decl = ""
     }' | LC_ALL=C sort
 }
 
-# The same, from zor-reflect members, for the members the class declares itself.
+# The same, from zor-reflect members --declared.
 listed_members() {  # class
-  "$exe" --json -cp "$fixtures" members "$1" | awk -v class="$1" '
-    index($0, "\"declaringClass\": \"" class "\"}") {
+  "$exe" --json -cp "$fixtures" members --declared "$1" | awk -v class="$1" '
+    index($0, "\"declaringClass\": \"" class "\",") {
       match($0, /"name": "[^"]*"/); name = substr($0, RSTART + 9, RLENGTH - 10)
       match($0, /"descriptor": "[^"]*"/); desc = substr($0, RSTART + 15, RLENGTH - 16)
+      match($0, /"access": "[^"]*"/); access = substr($0, RSTART + 11, RLENGTH - 12)
       st = index($0, "\"static\": true") ? "static" : "instance"
-      print name, desc, st
+      print name, desc, st, access
     }' | LC_ALL=C sort
 }
 
 for class in java.lang.Object java.lang.Math java.lang.System java.lang.ClassLoader java.util.ArrayList \
     java.lang.Thread java.lang.reflect.AccessibleObject zortest.reflfix.Dog zortest.reflfix.Animal \
-    zortest.reflfix.Named zortest.refl.Veiled zortest.refl.TwinOwn zortest.reflfix.Exploding; do
+    zortest.reflfix.Named zortest.refl.Veiled zortest.refl.TwinOwn zortest.reflfix.Exploding \
+    zortest.refl.Derived zortest.refl.Base zortest.refl.Nest; do
   javap_members "$class" >"$work/javap.members"
   listed_members "$class" >"$work/listed.members"
   if [ ! -s "$work/javap.members" ]; then
@@ -130,22 +134,21 @@ done
          sub(/^ +/, ""); sub(/\.class$/, ""); gsub("/", "."); print }' |
   grep -v 'module-info' >"$work/base.classes"
 count=$(wc -l <"$work/base.classes")
-# The declarations javap -p -s -v prints, one "class name descriptor static" line each.
+# The declarations javap -p -s -v prints, one "class name descriptor static access" line each.
 xargs "$javap" -p -s -v <"$work/base.classes" | awk '
   /^Classfile jrt:\/java.base\// { c = $2; sub(/^jrt:\/java.base\//, "", c); sub(/\.class$/, "", c); gsub("/", ".", c); next }
   /^  [^ #].*;$/ && !/^  static \{\};$/ { decl = $0; desc = ""; next }
   /^    descriptor: / && decl != "" { desc = $2; next }
   /^    flags: / && decl != "" && desc != "" {
-    if ($0 !~ /ACC_BRIDGE/) {
-      d = decl; sub(/^ +/, "", d); sub(/;$/, "", d)
-      head = d; if (head ~ /\(/) sub(/\(.*/, "", head)
-      n = split(head, w, " "); name = w[n]
-      if (name == c) name = "<init>"
-      print c, name, desc, ($0 ~ /ACC_STATIC/ ? "static" : "instance")
-    }
+    d = decl; sub(/^ +/, "", d); sub(/;$/, "", d)
+    head = d; if (head ~ /\(/) sub(/\(.*/, "", head)
+    n = split(head, w, " "); name = w[n]
+    if (name == c) name = "<init>"
+    access = $0 ~ /ACC_PUBLIC/ ? "public" : $0 ~ /ACC_PROTECTED/ ? "protected" : $0 ~ /ACC_PRIVATE/ ? "private" : "package"
+    print c, name, desc, ($0 ~ /ACC_STATIC/ ? "static" : "instance"), access
     decl = ""
   }' | LC_ALL=C sort >"$work/base.javap"
-sed 's/^/members /' "$work/base.classes" | "$exe" --json batch | awk '
+sed 's/^/members --declared /' "$work/base.classes" | "$exe" --json batch | awk '
   {
     match($0, /^\{"class": "[^"]*"/); c = substr($0, 12, RLENGTH - 12)
     n = split($0, rows, /\{"kind": /)
@@ -154,7 +157,8 @@ sed 's/^/members /' "$work/base.classes" | "$exe" --json batch | awk '
       match(r, /"name": "[^"]*"/); name = substr(r, RSTART + 9, RLENGTH - 10)
       match(r, /"descriptor": "[^"]*"/); desc = substr(r, RSTART + 15, RLENGTH - 16)
       match(r, /"declaringClass": "[^"]*"/); owner = substr(r, RSTART + 19, RLENGTH - 20)
-      if (owner == c) print c, name, desc, (index(r, "\"static\": true") ? "static" : "instance")
+      match(r, /"access": "[^"]*"/); access = substr(r, RSTART + 11, RLENGTH - 12)
+      if (owner == c) print c, name, desc, (index(r, "\"static\": true") ? "static" : "instance"), access
     }
   }' | LC_ALL=C sort >"$work/base.listed"
 if [ "$count" -lt 100 ] || [ ! -s "$work/base.javap" ]; then

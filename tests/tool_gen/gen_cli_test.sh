@@ -42,6 +42,8 @@ refused "a missing parameter type" \
   -cp "$broken" gen zortest.reflfix.broken.NeedsGone -o "$out/new.h"
 refused "a folder that does not exist" "^zor-reflect: cannot write .*/out/none/new.h: " gen java.lang.Runnable -o "$out/none/new.h"
 refused "a malformed class name" "^zor-reflect: '\[Q' is not a class name \(see zor-reflect --help\)$" gen java.lang.Runnable '[Q' -o "$out/old.h"
+refused "an array type" "^zor-reflect: gen writes accessors of classes and interfaces, not of the array type '\[I' \(see zor-reflect --help\)$" \
+  gen '[I' -o "$out/old.h"
 refused "-o without gen" "^zor-reflect: -o is an option of gen \(see zor-reflect --help\)$" -o "$out/old.h" class java.lang.Runnable
 refused "gen without a class" "^zor-reflect: wrong number of arguments for 'gen' \(see zor-reflect --help\)$" gen -o "$out/old.h"
 

@@ -53,7 +53,7 @@ TEST_F(WholeFile, AFailureLeavesNothingAndTheOldFileAsItWas) {
     zor_reflect::writeFileWhole(dir_ / "missing" / "out.h", "text");
     FAIL() << "no exception";
   } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find("missing/out.h"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find((fs::path("missing") / "out.h").u8string()), std::string::npos) << e.what();
   }
   EXPECT_EQ(entries(), 1u);
 }

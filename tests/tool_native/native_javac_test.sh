@@ -30,6 +30,20 @@ sort -o "$work/ours" "$work/ours"
 diff -u "$work/javac" "$work/ours" || fail "the prototypes differ from javac -h's (- javac, + zor-reflect)"
 [ "$(wc -l < "$work/javac")" -eq 10 ] || fail "javac -h wrote $(wc -l < "$work/javac") prototypes, not 10"
 
+# The keys of one method in text and JSON, names beyond ASCII as UTF-8.
+"$zor_reflect" -cp "$jar" --json native 'zortest.natives.Nat_ive$In$ner' > "$work/json" || fail "--json native: status $?"
+[ "$(cat "$work/json")" = '{"class": "zortest.natives.Nat_ive$In$ner", "name": "inner", "descriptor": "(Lzortest/natives/Nat_ive;)Ljava/lang/String;", "static": false, "shortName": "Java_zortest_natives_Nat_1ive_00024In_00024ner_inner", "longName": "Java_zortest_natives_Nat_1ive_00024In_00024ner_inner__Lzortest_natives_Nat_1ive_2", "prototype": "JNIEXPORT jstring JNICALL Java_zortest_natives_Nat_1ive_00024In_00024ner_inner(JNIEnv *, jobject, jobject);"}' ] ||
+  fail "--json native: $(cat "$work/json")"
+"$zor_reflect" -cp "$jar" native zortest.natives.Nat_ive > "$work/text"
+grep -A5 -x 'name: naïve' "$work/text" > "$work/block"
+[ "$(cat "$work/block")" = 'name: naïve
+descriptor: (Ljava/util/List;Lzortest/natives/Nat_ive$Problem;)Ljava/lang/Object;
+static: yes
+shortName: Java_zortest_natives_Nat_1ive_na_000efve
+longName: Java_zortest_natives_Nat_1ive_na_000efve__Ljava_util_List_2Lzortest_natives_Nat_1ive_00024Problem_2
+prototype: JNIEXPORT jobject JNICALL Java_zortest_natives_Nat_1ive_na_000efve(JNIEnv *, jclass, jobject, jthrowable);' ] ||
+  fail "the block of naïve: $(cat "$work/block")"
+
 # A class without native methods, and one that does not exist: nothing found.
 status=0
 "$zor_reflect" -cp "$jar" native zortest.natives.NoNatives > "$work/none" || status=$?

@@ -122,6 +122,15 @@ target_link_libraries(bridge_tests PRIVATE zor_ebutil_internal GTest::gtest_main
 # platform's code pages are win32_platform_tests' part.
 zor_add_windows_test(bridge_tests CODE_PAGES 1252 COMMAND bridge_tests)
 
+# ---- zor-reflect's parts that need no VM: the names of gen's accessors, and
+# a file written whole (MoveFileExW over an existing file) -----------------------
+add_executable(gen_model_tests ${ZOR_TESTS}/tool_gen/gen_model_test.cpp)
+add_executable(whole_file_tests ${ZOR_TESTS}/tool_gen/whole_file_test.cpp)
+foreach(name gen_model_tests whole_file_tests)
+  target_link_libraries(${name} PRIVATE zor_reflect_core GTest::gtest_main)
+  zor_add_windows_test(${name} CODE_PAGES 1252 COMMAND ${name})
+endforeach()
+
 # The DLL beside the programs that load it, as Windows finds it.
 add_custom_target(zor_windows_test_dll ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:zor_ebutil> $<TARGET_FILE:zor_ebutil_spy>

@@ -90,6 +90,9 @@ TEST(ZorReflectCommandLine, Questions) {
   EXPECT_EQ(q.verb, "method");
   EXPECT_EQ(q.args, (Words{"java.lang.String", "charAt", "(I)"}));
   EXPECT_TRUE(q.exactCase);
+  EXPECT_FALSE(q.declared);
+  EXPECT_TRUE(makeQuestion({"members", "X"}, false, true).declared);
+  EXPECT_TRUE(parseWords({"--declared", "members", "X"}, true).declared);
 
   struct Case {
     Words words;
@@ -113,6 +116,16 @@ TEST(ZorReflectCommandLine, Questions) {
       ADD_FAILURE() << c.message << ": no error";
     } catch (const UsageError& e) {
       EXPECT_EQ(e.message, c.message);
+    }
+  }
+  for (const char* verb : {"class", "method", "field", "ctor"}) {
+    Words words{verb, "X"};
+    if (std::string(verb) == "method" || std::string(verb) == "field") words.push_back("m");
+    try {
+      makeQuestion(words, false, true);
+      ADD_FAILURE() << verb << " --declared: no error";
+    } catch (const UsageError& e) {
+      EXPECT_EQ(e.message, "--declared is an option of members") << verb;
     }
   }
 }

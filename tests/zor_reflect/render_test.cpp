@@ -36,6 +36,18 @@ TEST(ZorReflectRender, KeysAsTextAndJson) {
   EXPECT_FALSE(a.complete());
 }
 
+// An absent text with a note says the note in text, null in JSON; a number is
+// a JSON number.
+TEST(ZorReflectRender, NotesAndNumbers) {
+  Answer a;
+  a.text("signature", false, "");
+  a.items.back().note = "2 overloads: zor-reflect members X m";
+  a.items.push_back({Item::Extra, "overloads", true, "2", true});
+  EXPECT_EQ(render(a, false), "signature: (2 overloads: zor-reflect members X m)\noverloads: 2\n");
+  EXPECT_EQ(render(a, true), "{\"signature\": null, \"overloads\": 2}\n");
+  EXPECT_FALSE(a.complete());
+}
+
 TEST(ZorReflectRender, CompleteAnswers) {
   Answer a;
   a.echo("class", "X");
@@ -59,28 +71,43 @@ TEST(ZorReflectRender, NamesAreEscapedSoThatNoneMakesAnotherLine) {
   EXPECT_EQ(renderLine(a, true), "{\"class\": \"a\\nb\", \"memberName\": \"tab\\there\"}\n");
 }
 
+// A member row as the helper describes it.
+MemberRow row(const char* kind, const char* name, const char* descriptor, int modifiers, const char* declaringClass) {
+  MemberRow r;
+  r.kind = kind;
+  r.name = name;
+  r.descriptor = descriptor;
+  r.modifiers = modifiers;
+  r.isStatic = (modifiers & 0x0008) != 0;
+  r.declaringClass = declaringClass;
+  return r;
+}
+
 TEST(ZorReflectRender, MembersAsATableAndAsJson) {
   Answer a;
   a.echo("class", "java.lang.Math");
   a.listing = true;
-  a.rows.push_back({"method", "abs", "(D)D", true, "java.lang.Math"});
-  a.rows.push_back({"ctor", "<init>", "()V", true, "java.lang.Math"});
-  a.rows.push_back({"field", "PI", "D", true, "java.lang.Math"});
+  a.rows.push_back(row("method", "abs", "(D)D", 0x0009, "java.lang.Math"));
+  a.rows.push_back(row("ctor", "<init>", "()V", 0x0002, "java.lang.Math"));
+  a.rows.push_back(row("field", "PI", "D", 0x0019, "java.lang.Math"));
   EXPECT_EQ(render(a, false),
-            "kind    static  name    descriptor  type  declared in\n"
-            "method  yes     abs     (D)D        D     java.lang.Math\n"
-            "ctor            <init>  ()V         V     java.lang.Math\n"
-            "field   yes     PI      D           D     java.lang.Math\n");
+            "kind    modifiers            name    descriptor  type  declared in\n"
+            "method  public static        abs     (D)D        D     java.lang.Math\n"
+            "ctor    private              <init>  ()V         V     java.lang.Math\n"
+            "field   public static final  PI      D           D     java.lang.Math\n");
   EXPECT_EQ(render(a, true),
             "{\"class\": \"java.lang.Math\", \"kind\": \"method\", \"name\": \"abs\", \"descriptor\": \"(D)D\", "
-            "\"type\": \"D\", \"static\": true, \"declaringClass\": \"java.lang.Math\"}\n"
+            "\"type\": \"D\", \"static\": true, \"declaringClass\": \"java.lang.Math\", \"access\": \"public\", "
+            "\"modifiers\": [\"static\"]}\n"
             "{\"class\": \"java.lang.Math\", \"kind\": \"ctor\", \"name\": \"<init>\", \"descriptor\": \"()V\", "
-            "\"type\": \"V\", \"static\": false, \"declaringClass\": \"java.lang.Math\"}\n"
+            "\"type\": \"V\", \"static\": false, \"declaringClass\": \"java.lang.Math\", \"access\": \"private\", "
+            "\"modifiers\": []}\n"
             "{\"class\": \"java.lang.Math\", \"kind\": \"field\", \"name\": \"PI\", \"descriptor\": \"D\", "
-            "\"type\": \"D\", \"static\": true, \"declaringClass\": \"java.lang.Math\"}\n");
+            "\"type\": \"D\", \"static\": true, \"declaringClass\": \"java.lang.Math\", \"access\": \"public\", "
+            "\"modifiers\": [\"static\", \"final\"]}\n");
   EXPECT_EQ(renderLine(a, false),
-            "class: java.lang.Math\tmember: method static abs (D)D java.lang.Math\tmember: ctor <init> ()V "
-            "java.lang.Math\tmember: field static PI D java.lang.Math\n");
+            "class: java.lang.Math\tmember: method static abs (D)D java.lang.Math public,static\tmember: ctor <init> ()V "
+            "java.lang.Math private\tmember: field static PI D java.lang.Math public,static,final\n");
   // A members answer without rows is the keys alone.
   Answer none;
   none.echo("class", "X");

@@ -4,7 +4,10 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "modifiers.h"
 
 namespace zor_reflect {
 
@@ -15,6 +18,10 @@ struct MemberRow {
   std::string descriptor;
   bool isStatic = false;
   std::string declaringClass;
+  int modifiers = 0;  // java.lang.reflect.Modifier's bits, with the class file's synthetic and bridge bits
+
+  // "public static final": the access and the modifiers a JNI caller cares for.
+  std::string modifiersText() const { return zor_reflect::modifiersText(modifiers, kind != "field"); }
 
   // The field type, or the return type of a method or constructor.
   std::string type() const {
@@ -28,9 +35,15 @@ struct Item {
   // Echo: what was asked. Exists: yes/no, no means not found. Bool: yes/no or
   // absent. Text: a text or absent. Extra: a text told for information only.
   enum Kind { Echo, Exists, Bool, Text, Extra } kind;
+
+  Item(Kind k, std::string itemKey, bool isPresent, std::string itemValue, bool isNumber = false)
+      : kind(k), key(std::move(itemKey)), present(isPresent), value(std::move(itemValue)), number(isNumber) {}
+
   std::string key;
   bool present;
-  std::string value;  // modified UTF-8; "1" or "" for Exists and Bool
+  std::string value;    // modified UTF-8; "1" or "" for Exists and Bool
+  bool number = false;  // a value that is a number: in JSON without quotes
+  std::string note;     // what an absent Text says in text instead of "(none)"
 };
 
 struct Answer {

@@ -1,5 +1,7 @@
 #include "ask.h"
 
+#include <cctype>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,31 +20,37 @@ void Answer::owned(const char* key, char* value, Item::Kind kind) {
 
 namespace {
 
-// Sets the flag values that the cJBReflUtil queries read for one question,
-// and puts the usual ones back afterwards.
-class FlagScope {
-public:
-  FlagScope(bool exactCase, bool checkReturnType)
-      : loose_(cJBReflUtil::METHODNAME_MATCH_LOOSE), noCheck_(cJBReflUtil::RETURNTYPE_NOCHECK) {
-    if (exactCase) cJBReflUtil::METHODNAME_MATCH_LOOSE = cJBReflUtil::METHODNAME_MATCH_EXACTCASE;
-    if (checkReturnType) cJBReflUtil::RETURNTYPE_NOCHECK = cJBReflUtil::RETURNTYPE_CHECK;
-  }
-  ~FlagScope() {
-    cJBReflUtil::METHODNAME_MATCH_LOOSE = loose_;
-    cJBReflUtil::RETURNTYPE_NOCHECK = noCheck_;
-  }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
+// The flags of one question, given to cJBReflUtil's flags forms: what each
+// specified query combines from the flag variables, with exact case when the
+// question asks for it, and a checked return type when its signature gives
+// one. zor-reflect never changes the flag variables.
+struct QuestionFlags {
+  bool exactCase = false;
+  bool checkReturnType = false;
 
-  // The flags of getMethodSignature as they stand now.
-  static int selection() {
-    return cJBReflUtil::RETURNTYPE_NOCHECK | cJBReflUtil::DATA_PROMOTION_MATCH | cJBReflUtil::METHODNAME_MATCH_LOOSE |
-           cJBReflUtil::CHECK_SUPERCLASSES;
+  cJBReflFlags nameCase() const {
+    return exactCase ? cJBReflFlags::METHODNAME_MATCH_EXACTCASE : cJBReflFlags::METHODNAME_MATCH_LOOSE;
   }
-
-private:
-  int loose_;
-  int noCheck_;
+  cJBReflFlags returnCheck() const {
+    return checkReturnType ? cJBReflFlags::RETURNTYPE_CHECK : cJBReflFlags::RETURNTYPE_NOCHECK;
+  }
+  // getMethodSignature's and getCtorSignature's: widening, inherited members.
+  cJBReflFlags selection() const {
+    return returnCheck() | cJBReflFlags::DATA_PROMOTION_MATCH | nameCase() | cJBReflFlags::CHECK_SUPERCLASSES;
+  }
+  // getMethodReturnType's: the return type, if given, is always checked.
+  cJBReflFlags returnType() const {
+    return cJBReflFlags::DATA_PROMOTION_MATCH | nameCase() | cJBReflFlags::CHECK_SUPERCLASSES;
+  }
+  // doesClassHaveMethod's (without its return-type switch) and doesClassHaveField's.
+  cJBReflFlags count() const { return cJBReflFlags::RETURNTYPE_NOCHECK | nameCase() | cJBReflFlags::CHECK_SUPERCLASSES; }
+  // getMethodNameUniqueMatch's, getFieldNameUniqueMatch's and the listings'.
+  cJBReflFlags names() const { return nameCase() | cJBReflFlags::CHECK_SUPERCLASSES; }
+  // getFieldType's: exact case always.
+  static cJBReflFlags fieldType() {
+    return cJBReflFlags::RETURNTYPE_NOCHECK | cJBReflFlags::DATA_PROMOTION_MATCH |
+           cJBReflFlags::METHODNAME_MATCH_EXACTCASE | cJBReflFlags::CHECK_SUPERCLASSES;
+  }
 };
 
 void describeSelection(Answer& answer, bool found, const MemberRow& row) {
@@ -56,8 +64,8 @@ void describeSelection(Answer& answer, bool found, const MemberRow& row) {
 // spelling as asked, else (in loose matching) of any spelling.
 bool ambiguousField(Session& session, jclass type, const char* name, bool exactCase) {
   for (int pass = 0; pass < (exactCase ? 1 : 2); ++pass) {
-    int flags = cJBReflUtil::CHECK_SUPERCLASSES |
-                (pass == 0 ? cJBReflUtil::METHODNAME_MATCH_EXACTCASE : cJBReflUtil::METHODNAME_MATCH_LOOSE);
+    cJBReflFlags flags = cJBReflFlags::CHECK_SUPERCLASSES | (pass == 0 ? cJBReflFlags::METHODNAME_MATCH_EXACTCASE
+                                                                       : cJBReflFlags::METHODNAME_MATCH_LOOSE);
     std::map<std::string, int> seen;
     bool any = false;
     for (const MemberRow& row : session.members(type, name, flags)) {
@@ -71,12 +79,13 @@ bool ambiguousField(Session& session, jclass type, const char* name, bool exactC
 }
 
 // method CLASS <init> [SIGNATURE]: a constructor, in the words of a method.
-void askInit(Session& session, Answer& answer, const Question& q, jclass type) {
+void askInit(Session& session, Answer& answer, const Question& q, const ClassEntry& entry,
+             const QuestionFlags& flags) {
   JNIEnv* env = session.env();
   const char* signature = q.args.size() > 2 ? q.args[2].c_str() : nullptr;
-  std::vector<MemberRow> ctors = session.members(type, "<init>", cJBReflUtil::METHODNAME_MATCH_EXACTCASE);
+  std::vector<MemberRow> ctors = session.members(entry.type, "<init>", cJBReflFlags::METHODNAME_MATCH_EXACTCASE);
   answer.exists("exists", !ctors.empty());
-  answer.owned("signature", cJBReflUtil::getCtorSignature(env, q.args[0].c_str(), signature));
+  answer.owned("signature", cJBReflUtil::getCtorSignature(env, entry.name.c_str(), signature, flags.selection()));
   const Item selected = answer.items.back();  // a copy: the vector grows below
   answer.text("returnType", selected.present, "V");
   MemberRow row;
@@ -85,6 +94,26 @@ void askInit(Session& session, Answer& answer, const Question& q, jclass type) {
   }
   describeSelection(answer, selected.present, row);
   answer.items.push_back({Item::Extra, "uniqueName", ctors.size() == 1, "<init>"});
+}
+
+// The words of a command line that ask `words`, each quoted when the shell
+// would take it apart.
+std::string commandLine(const std::vector<std::string>& words) {
+  std::string line;
+  for (const std::string& word : words) {
+    bool plain = !word.empty();
+    for (char c : word) {
+      if (!std::isalnum(static_cast<unsigned char>(c)) && std::strchr("_.$/-:@%+=,", c) == nullptr) plain = false;
+    }
+    std::string quoted = word;
+    if (!plain) {
+      quoted = "'";
+      for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+      quoted += "'";
+    }
+    line += (line.empty() ? "" : " ") + quoted;
+  }
+  return line;
 }
 
 }  // namespace
@@ -104,33 +133,33 @@ Answer ask(Session& session, const Question& q) {
   if (name != nullptr) answer.echo("name", name);
   std::string returnType;
   if (method && detail != nullptr) signatureProblem(detail, &returnType);
+  QuestionFlags flags;
+  flags.exactCase = q.exactCase;
+  flags.checkReturnType = !returnType.empty();
   try {
     // Whatever local references the question makes (a Java exception that a
     // wrapper met and showed to the handler stays until its frame ends) go
     // with the question.
     cJBLocalFrame frame(env);
-    FlagScope flags(q.exactCase, !returnType.empty());
     const ClassEntry& entry = session.lookUp(className);
     if (!entry.failure.empty()) throw Failure{entry.failure};
     jclass type = entry.type;
     bool classExists = type != nullptr;
     if (q.verb == "class" || q.verb == "ctor") {
-      answer.exists("exists", classExists && cJBReflUtil::doesClassExist(env, className.c_str()) != 0);
+      answer.exists("exists", classExists && cJBReflUtil::doesClassExist(env, entry.name.c_str()) != 0);
       if (!classExists) {
         answer.absent({q.verb == "class" ? "name" : "signature"});
       } else if (q.verb == "class") {
         answer.owned("name", cJBReflUtil::getObjectClassName(env, type));
       } else {
-        answer.owned("signature", cJBReflUtil::getCtorSignature(env, className.c_str(), detail));
+        answer.owned("signature", cJBReflUtil::getCtorSignature(env, entry.name.c_str(), detail, flags.selection()));
       }
       return answer;
     }
     answer.exists("classExists", classExists);
     if (q.verb == "members") {
       answer.listing = true;
-      if (classExists) {
-        answer.rows = session.members(type, name, cJBReflUtil::CHECK_SUPERCLASSES | cJBReflUtil::METHODNAME_MATCH_LOOSE);
-      }
+      if (classExists) answer.rows = session.members(type, name, flags.names(), q.declared);
       return answer;
     }
     if (!classExists) {
@@ -142,33 +171,43 @@ Answer ask(Session& session, const Question& q) {
       return answer;
     }
     if (method && q.args[1] == "<init>") {
-      askInit(session, answer, q, type);
+      askInit(session, answer, q, entry, flags);
       return answer;
     }
     MemberRow row;
     // The name as asked selects first; in loose matching, then any spelling.
-    int exact = FlagScope::selection() | cJBReflUtil::METHODNAME_MATCH_EXACTCASE;
+    const cJBReflFlags spelledFlags = flags.selection() | cJBReflFlags::METHODNAME_MATCH_EXACTCASE;
     if (method) {
-      answer.exists("exists", cJBReflUtil::doesClassHaveMethod(env, type, name, false) > 0);
-      bool spelled = session.selected(true, type, name, detail, exact, &row);
-      bool found = spelled || session.selected(true, type, name, detail, FlagScope::selection(), &row);
-      {
-        // The signature and return type of the method selected, asked with
-        // exact case when the spelling as asked selected it.
-        FlagScope asked(spelled, false);
-        answer.owned("signature", cJBReflUtil::getMethodSignature(env, type, name, detail));
-        answer.owned("returnType", cJBReflUtil::getMethodReturnType(env, type, name, detail));
+      int count = cJBReflUtil::doesClassHaveMethod(env, type, name, flags.count());
+      answer.exists("exists", count > 0);
+      bool spelled = session.selected(true, type, name, detail, spelledFlags, &row);
+      bool found = spelled || session.selected(true, type, name, detail, flags.selection(), &row);
+      // The signature and return type of the method selected, asked with
+      // exact case when the spelling as asked selected it.
+      cJBReflFlags asked = spelled ? cJBReflFlags::METHODNAME_MATCH_EXACTCASE : cJBReflFlags();
+      answer.owned("signature", cJBReflUtil::getMethodSignature(env, type, name, detail, flags.selection() | asked));
+      // A name that several methods share, asked without a signature: how
+      // many, and the question that lists them.
+      bool overloaded = !found && detail == nullptr && count > 1;
+      if (overloaded) {
+        answer.items.back().note = std::to_string(count) + " overloads: " +
+                                   commandLine({"zor-reflect", "members", className, name});
       }
+      answer.owned("returnType",
+                   cJBReflUtil::getMethodReturnType(env, type, name, detail, flags.returnType() | asked));
       describeSelection(answer, found, row);
-      answer.owned("uniqueName", cJBReflUtil::getMethodNameUniqueMatch(env, type, name), Item::Extra);
+      answer.owned("uniqueName", cJBReflUtil::getMethodNameUniqueMatch(env, type, name, flags.names()),
+                   Item::Extra);
+      if (overloaded) answer.items.push_back({Item::Extra, "overloads", true, std::to_string(count), true});
     } else {
-      answer.exists("exists", cJBReflUtil::doesClassHaveField(env, type, name) > 0);
-      bool found = session.selected(false, type, name, detail, exact, &row) ||
-                   session.selected(false, type, name, detail, FlagScope::selection(), &row);
+      answer.exists("exists", cJBReflUtil::doesClassHaveField(env, type, name, flags.count()) > 0);
+      bool found = session.selected(false, type, name, detail, spelledFlags, &row) ||
+                   session.selected(false, type, name, detail, flags.selection(), &row);
       // getFieldType matches with exact case: ask it with the field's own spelling.
-      answer.owned("type", cJBReflUtil::getFieldType(env, type, found ? row.name.c_str() : name, detail));
+      answer.owned("type", cJBReflUtil::getFieldType(env, type, found ? row.name.c_str() : name, detail,
+                                                     QuestionFlags::fieldType()));
       describeSelection(answer, found, row);
-      answer.owned("uniqueName", cJBReflUtil::getFieldNameUniqueMatch(env, type, name), Item::Extra);
+      answer.owned("uniqueName", cJBReflUtil::getFieldNameUniqueMatch(env, type, name, flags.names()), Item::Extra);
       answer.flag("ambiguous", true, !found && ambiguousField(session, type, name, q.exactCase));
     }
   } catch (cJBExcept& e) {

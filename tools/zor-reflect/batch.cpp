@@ -31,7 +31,10 @@ int runBatch(Session& session, std::istream& in, const Options& options, Output&
         throw UsageError{"the line is longer than " + std::to_string(kMaxLineBytes) + " bytes"};
       }
       Options words = parseWords(splitLine(line), true);
-      Question q = makeQuestion(words.words, options.exactCase || words.exactCase);
+      Question q =
+          makeQuestion(words.words, options.exactCase || words.exactCase, options.declared || words.declared);
+      // Their answers are C and C++ source, not a line.
+      if (q.verb == "native" || q.verb == "gen") throw UsageError{"'" + q.verb + "' is not taken in a batch line"};
       Answer answer = ask(session, q);
       out.write(renderLine(answer, options.json));
       if (!answer.complete()) status = std::max(status, 1);

@@ -12,23 +12,26 @@
 namespace zor_reflect {
 
 // Checks a question's words and makes it; throws UsageError.
-Question makeQuestion(const std::vector<std::string>& words, bool exactCase) {
+Question makeQuestion(const std::vector<std::string>& words, bool exactCase, bool declared) {
   if (words.empty()) throw UsageError{"no question given"};
   struct Arity {
     const char* verb;
     size_t least, most;
   };
   static const Arity kArities[] = {
-      {"class", 1, 1}, {"method", 2, 3}, {"field", 2, 3}, {"ctor", 1, 2}, {"members", 1, 2}};
+      {"class", 1, 1}, {"method", 2, 3}, {"field", 2, 3}, {"ctor", 1, 2}, {"members", 1, 2},
+      {"native", 1, 1}, {"gen", 1, static_cast<size_t>(-1)}};
   Question q;
   q.verb = words[0];
   q.args.assign(words.begin() + 1, words.end());
   q.exactCase = exactCase;
+  q.declared = declared;
   const Arity* arity = nullptr;
   for (const Arity& a : kArities) {
     if (q.verb == a.verb) arity = &a;
   }
   if (arity == nullptr) throw UsageError{"unknown question " + inQuotes(q.verb)};
+  if (declared && q.verb != "members") throw UsageError{"--declared is an option of members"};
   if (q.args.size() < arity->least || q.args.size() > arity->most) {
     throw UsageError{"wrong number of arguments for '" + q.verb + "'"};
   }
@@ -36,7 +39,14 @@ Question makeQuestion(const std::vector<std::string>& words, bool exactCase) {
     // An empty signature or type would be taken for none at all.
     if (q.args[i].empty()) throw UsageError{"argument " + std::to_string(i + 1) + " of '" + q.verb + "' is empty"};
   }
-  if (binaryName(q.args[0]).empty()) throw UsageError{inQuotes(q.args[0]) + " is not a class name"};
+  // gen's arguments are all class names; every other question's first one is.
+  const size_t classNames = q.verb == "gen" ? q.args.size() : 1;
+  for (size_t i = 0; i < classNames; ++i) {
+    if (binaryName(q.args[i]).empty()) throw UsageError{inQuotes(q.args[i]) + " is not a class name"};
+    if (q.verb == "gen" && q.args[i][0] == '[') {
+      throw UsageError{"gen writes accessors of classes and interfaces, not of the array type " + inQuotes(q.args[i])};
+    }
+  }
   bool ctor = q.verb == "ctor" || (q.verb == "method" && q.args[1] == "<init>");
   const std::string* signature = q.verb == "ctor" ? (q.args.size() > 1 ? &q.args[1] : nullptr)
                                  : q.verb == "method" && q.args.size() > 2 ? &q.args[2]
@@ -56,7 +66,7 @@ Question makeQuestion(const std::vector<std::string>& words, bool exactCase) {
 }
 
 // Reads the options and words of a command line (or, with `batchLine`, of one
-// batch line, which takes only --exact-case and --). Throws UsageError.
+// batch line, which takes only --exact-case, --declared and --). Throws UsageError.
 Options parseWords(const std::vector<std::string>& args, bool batchLine) {
   Options options;
   bool optionsEnded = false;
@@ -72,6 +82,8 @@ Options parseWords(const std::vector<std::string>& args, bool batchLine) {
         optionsEnded = true;
       } else if (arg == "--exact-case") {
         options.exactCase = true;
+      } else if (arg == "--declared") {
+        options.declared = true;
       } else if (batchLine) {
         throw UsageError{"option " + arg + " is not taken in a batch line"};
       } else if (arg == "--help" || arg == "-h") {
@@ -86,6 +98,14 @@ Options parseWords(const std::vector<std::string>& args, bool batchLine) {
       } else if (prefixed("--classpath=") || prefixed("--class-path=")) {
         options.classPath = arg.substr(arg.find('=') + 1);
         options.classPathGiven = true;
+      } else if (arg == "--register") {
+        options.registerTable = true;
+      } else if (arg == "-o" || arg == "--output") {
+        options.output = value(arg.c_str());
+        options.outputGiven = true;
+      } else if (prefixed("--output=")) {
+        options.output = arg.substr(9);
+        options.outputGiven = true;
       } else if (arg == "--write-class-archive") {
         options.writeArchive = true;
       } else if (arg == "--file") {

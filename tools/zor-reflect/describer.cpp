@@ -4,17 +4,32 @@
 
 #include <zor_ebutil/zor_ebutil.h>
 
+#include "base/detail/describer.h"
+#include "base/detail/java_string.h"
+#include "base/detail/utf.h"
+#include "failure.h"
+
 namespace zor_reflect {
 
-// The text of the Java string `answer`, a local reference that this deletes,
-// as modified UTF-8.
+namespace {
+
+using zor_ebutil_detail::Describer;
+using zor_ebutil_detail::Utf16;
+
+std::string modifiedUtf8Of(const Utf16& units) {
+  return zor_ebutil_detail::utf16ToModifiedUtf8(units.data(), units.size());
+}
+
+}  // namespace
+
+// Read with the library's one string reader; the text is converted to the
+// VM's modified UTF-8, in which the tool handles names.
 std::string takeText(JNIEnv* env, jobject answer) {
-  auto string = static_cast<jstring>(answer);
-  const char* chars = cJBJNI::GetStringUTFChars(env, string, nullptr, "zor-reflect");
-  std::string result = chars;
-  cJBJNI::ReleaseStringUTFChars(env, string, chars, "zor-reflect");
+  Utf16 units;
+  const bool read = zor_ebutil_detail::readString(env, static_cast<jstring>(answer), units);
   cJBJNI::DeleteLocalRef(env, answer, "zor-reflect");
-  return result;
+  if (!read) throw Failure{"cannot read a text that the helper classes returned"};
+  return modifiedUtf8Of(units);
 }
 
 void DescribingHandler::handleException(jthrowable throwable) {
@@ -31,29 +46,25 @@ std::string DescribingHandler::take(const std::string& fallback) {
   return text;
 }
 
-std::string DescribingHandler::text(jobject object, jmethodID method) {
-  jobject answer = cJBJNI::CallObjectMethodA(env_, object, method, cJBJNI::LOCAL_REF, "zor-reflect", nullptr);
-  return answer != nullptr ? takeText(env_, answer) : "";
-}
-
+// The library's one exception describer, which asks the throwable with the
+// VM's own functions (a wrapper's failure here would call this handler
+// again) and goes on without any piece the VM cannot give.
 std::string DescribingHandler::describe(jthrowable throwable) {
   try {
-    jclass notFound = cJBJNI::IsInstanceOf(env_, throwable, "java/lang/ClassNotFoundException");
-    notFound_ = notFound != nullptr;
-    cJBJNI::DeleteLocalRef(env_, notFound, "zor-reflect");
-    jclass type = cJBJNI::FindClass(env_, "java/lang/Throwable", cJBJNI::LOCAL_REF, "zor-reflect");
-    jmethodID toString = cJBJNI::GetMethodID(env_, type, "toString", "()Ljava/lang/String;");
-    jmethodID getCause = cJBJNI::GetMethodID(env_, type, "getCause", "()Ljava/lang/Throwable;");
-    std::string result = text(throwable, toString);
-    jobject cause = cJBJNI::CallObjectMethodA(env_, throwable, getCause, cJBJNI::LOCAL_REF, "zor-reflect", nullptr);
+    Describer describer(env_);
+    const JNINativeInterface_& jni = *env_->functions;
+    jclass notFound = jni.FindClass(env_, "java/lang/ClassNotFoundException");
+    notFound_ = !describer.failed() && notFound != nullptr && jni.IsInstanceOf(env_, throwable, notFound);
+    if (notFound != nullptr) jni.DeleteLocalRef(env_, notFound);
+    std::string result = modifiedUtf8Of(describer.units(describer.toString(throwable)));
+    jobject cause = describer.cause(throwable);
     for (int depth = 0; cause != nullptr && depth < 4; ++depth) {
-      result += ", caused by " + text(cause, toString);
-      jobject next = cJBJNI::CallObjectMethodA(env_, cause, getCause, cJBJNI::LOCAL_REF, "zor-reflect", nullptr);
-      cJBJNI::DeleteLocalRef(env_, cause, "zor-reflect");
+      result += ", caused by " + modifiedUtf8Of(describer.units(describer.toString(cause)));
+      jobject next = describer.cause(cause);
+      jni.DeleteLocalRef(env_, cause);
       cause = next;
     }
-    cJBJNI::DeleteLocalRef(env_, cause, "zor-reflect");
-    cJBJNI::DeleteLocalRef(env_, type, "zor-reflect");
+    if (cause != nullptr) jni.DeleteLocalRef(env_, cause);
     return result;
   } catch (...) {
     return "a Java exception that could not be described";

@@ -11,7 +11,7 @@
 namespace zor_reflect {
 
 /// The text of the Java string `answer`, a local reference that this deletes,
-/// as modified UTF-8. Throws cJBExcept when the VM cannot give it.
+/// as modified UTF-8. Throws Failure when the VM cannot give it.
 std::string takeText(JNIEnv* env, jobject answer);
 
 /// Keeps a one-line description of the last Java exception that a wrapper
@@ -31,8 +31,6 @@ public:
   bool lastWasNotFound() const { return notFound_; }
 
 private:
-  std::string text(jobject object, jmethodID method);
-
   std::string describe(jthrowable throwable);
 
   JNIEnv* env_;

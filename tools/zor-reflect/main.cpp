@@ -20,8 +20,10 @@
 #include "class_path.h"
 #include "command_line.h"
 #include "failure.h"
+#include "gen_question.h"
 #include "help.h"
 #include "helper_jar.h"
+#include "native_question.h"
 #include "output.h"
 #include "platform.h"
 #include "render.h"
@@ -53,7 +55,9 @@ int run(int argc, char** argv) {
       batch = !options.words.empty() && options.words[0] == "batch";
       if (batch && options.words.size() > 1) throw UsageError{"batch takes no arguments (the questions come from its input)"};
       if (options.fileGiven && !batch) throw UsageError{"--file is an option of batch"};
-      if (!batch) question = makeQuestion(options.words, options.exactCase);
+      if (!batch) question = makeQuestion(options.words, options.exactCase, options.declared);
+      if (options.registerTable && question.verb != "native") throw UsageError{"--register is an option of native"};
+      if (options.outputGiven && question.verb != "gen") throw UsageError{"-o is an option of gen"};
     }
   } catch (const UsageError& e) {
     tell(plainText(e.message, false) + " (see zor-reflect --help)");
@@ -94,6 +98,10 @@ int run(int argc, char** argv) {
       jvmLibrary = session.jvmLibrary();
       if (batch) {
         status = runBatch(session, options.fileGiven ? static_cast<std::istream&>(file) : std::cin, options, out);
+      } else if (question.verb == "native") {
+        status = answerNative(session, question, options, out);
+      } else if (question.verb == "gen") {
+        status = answerGen(session, question, options, out);
       } else {
         Answer answer = ask(session, question);
         out.write(render(answer, options.json));

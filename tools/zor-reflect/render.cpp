@@ -11,9 +11,19 @@ namespace zor_reflect {
 
 std::string itemValue(const Item& item, bool json) {
   bool boolean = item.kind == Item::Exists || item.kind == Item::Bool;
-  if (!item.present) return json ? "null" : "(none)";
+  if (!item.present) return json ? "null" : item.note.empty() ? "(none)" : "(" + plainText(item.note) + ")";
+  if (item.number && json) return item.value;
   if (boolean) return json ? (item.value.empty() ? "false" : "true") : (item.value.empty() ? "no" : "yes");
   return json ? jsonString(item.value) : plainText(item.value);
+}
+
+// A row's modifiers besides its access, as the items of a JSON array.
+std::string modifiersJson(const MemberRow& row) {
+  std::string out;
+  for (const std::string& word : modifierWords(row.modifiers, row.kind != "field")) {
+    out += (out.empty() ? "\"" : ", \"") + word + "\"";
+  }
+  return out;
 }
 
 // The JSON members of one row, without braces.
@@ -23,7 +33,8 @@ std::string rowJson(const MemberRow& row) {
   return "\"kind\": \"" + row.kind + "\", \"name\": " + jsonString(row.name) + ", \"descriptor\": " +
          jsonString(row.descriptor) + ", \"type\": " + jsonString(row.type()) +
          ", \"static\": " + (row.isStatic && row.kind != "ctor" ? "true" : "false") +
-         ", \"declaringClass\": " + jsonString(row.declaringClass);
+         ", \"declaringClass\": " + jsonString(row.declaringClass) + ", \"access\": \"" + accessWord(row.modifiers) +
+         "\", \"modifiers\": [" + modifiersJson(row) + "]";
 }
 
 std::string itemsJson(const Answer& answer) {
@@ -48,10 +59,10 @@ std::string render(const Answer& answer, bool json) {
     return out;
   }
   // A table as javap's listing would have it, one member a line.
-  std::vector<std::vector<std::string>> cells{{"kind", "static", "name", "descriptor", "type", "declared in"}};
+  std::vector<std::vector<std::string>> cells{{"kind", "modifiers", "name", "descriptor", "type", "declared in"}};
   for (const MemberRow& row : answer.rows) {
-    cells.push_back({row.kind, row.kind == "ctor" ? "" : row.isStatic ? "yes" : "no", plainText(row.name),
-                     plainText(row.descriptor), plainText(row.type()), plainText(row.declaringClass)});
+    cells.push_back({row.kind, row.modifiersText(), plainText(row.name), plainText(row.descriptor),
+                     plainText(row.type()), plainText(row.declaringClass)});
   }
   std::vector<size_t> widths(cells[0].size(), 0);
   for (const auto& line : cells) {
@@ -85,8 +96,11 @@ std::string renderLine(const Answer& answer, bool json) {
     out += (out.empty() ? "" : "\t") + item.key + ": " + itemValue(item, false);
   }
   for (const MemberRow& row : answer.rows) {
+    std::string modifiers = row.modifiersText();
+    std::replace(modifiers.begin(), modifiers.end(), ' ', ',');
     out += "\tmember: " + row.kind + (row.kind == "ctor" ? "" : row.isStatic ? " static" : " instance") + " " +
-           plainText(row.name) + " " + plainText(row.descriptor) + " " + plainText(row.declaringClass);
+           plainText(row.name) + " " + plainText(row.descriptor) + " " + plainText(row.declaringClass) + " " +
+           modifiers;
   }
   return out + "\n";
 }

@@ -11,6 +11,7 @@
 #include "class_path.h"
 #include "descriptors.h"
 #include "failure.h"
+#include "nested_names.h"
 #include "platform.h"
 #include "text.h"
 #include "vm_hooks.h"
@@ -148,7 +149,15 @@ const ClassEntry& Session::lookUp(const std::string& name) {
   if (found != classes_.end()) return found->second;
   if (classes_.size() >= kKeptClasses) forgetClasses();
   ClassEntry entry;
-  jclass local = load(name, &entry.failure);
+  // A nested class written with dots (java.util.Map.Entry) is found under its
+  // binary name when no class of the name as written exists, as javap finds
+  // it; an error other than "not found" ends the search.
+  jclass local = nullptr;
+  for (const std::string& candidate : nestedClassNames(binaryName(name))) {
+    local = load(candidate, name, &entry.failure);
+    if (local != nullptr) entry.name = candidate;
+    if (local != nullptr || !entry.failure.empty()) break;
+  }
   if (local == nullptr && entry.failure.empty() && !unreadable_.empty()) entry.failure = notFoundBut(name);
   if (local != nullptr) {
     entry.type = static_cast<jclass>(cJBJNI::NewGlobalRef(env_, local, "zor-reflect"));
@@ -167,14 +176,31 @@ const ClassEntry& Session::lookUp(const std::string& name) {
   return classes_.emplace(name, entry).first->second;
 }
 
-std::vector<MemberRow> Session::members(jclass type, const char* name, int flags) {
+std::vector<MemberRow> Session::members(jclass type, const char* name, cJBReflFlags flags, bool declared) {
   jvalue args[3];
   args[0].l = type;
   args[1].l = newString(name);
-  args[2].i = flags;
+  args[2].i = flags.bits;
   std::string lines;
-  callText(describeMembers_, args, &lines);
+  callText(declared ? describeDeclaredMembers_ : describeMembers_, args, &lines);
   cJBJNI::DeleteLocalRef(env_, args[1].l, "zor-reflect");
+  return rowsOf(lines);
+}
+
+std::vector<MemberRow> Session::publicMembers(jclass type) {
+  if (publicHelper_ == nullptr) {
+    publicHelper_ = cJBJNI::FindClass(env_, "com/morvik/javab/ReflPublic", cJBJNI::GLOBAL_REF, "zor-reflect");
+    describePublic_ = cJBJNI::GetStaticMethodID(env_, publicHelper_, "describePublicMembers",
+                                                "(Ljava/lang/Class;)Ljava/lang/String;");
+  }
+  jvalue args[1];
+  args[0].l = type;
+  jobject answer =
+      cJBJNI::CallStaticObjectMethodA(env_, publicHelper_, describePublic_, cJBJNI::LOCAL_REF, "zor-reflect", args);
+  return rowsOf(answer != nullptr ? takeText(env_, answer) : std::string());
+}
+
+std::vector<MemberRow> Session::rowsOf(const std::string& lines) {
   std::vector<MemberRow> rows;
   size_t start = 0;
   while (start < lines.size()) {
@@ -190,18 +216,18 @@ std::vector<MemberRow> Session::members(jclass type, const char* name, int flags
   return rows;
 }
 
-bool Session::selected(bool method, jclass type, const char* name, const char* detail, int flags, MemberRow* row) {
-  jvalue args[4];
-  args[0].l = type;
-  args[1].l = newString(name);
-  args[2].l = newString(detail);
-  args[3].i = flags;
-  std::string line;
-  bool found = callText(method ? describeMethod_ : describeField_, args, &line);
-  cJBJNI::DeleteLocalRef(env_, args[1].l, "zor-reflect");
-  cJBJNI::DeleteLocalRef(env_, args[2].l, "zor-reflect");
+bool Session::selected(bool method, jclass type, const char* name, const char* detail, cJBReflFlags flags,
+                       MemberRow* row) {
+  cJBReflMember member = method ? cJBReflUtil::getMethodMember(env_, type, name, detail, flags)
+                                : cJBReflUtil::getFieldMember(env_, type, name, detail, flags);
   row->kind = method ? "method" : "field";
-  return found && describedMember(line, row);
+  if (!member) return false;
+  row->name = member.name();
+  row->descriptor = member.descriptor();
+  row->isStatic = member.isStatic();
+  row->modifiers = member.modifiers();
+  row->declaringClass = member.declaringClass();
+  return true;
 }
 
 std::string Session::notFoundBut(const std::string& name) const {
@@ -229,14 +255,13 @@ void Session::bindAdditions() {
       cJBJNI::GetStaticMethodID(env_, helper_, "getMembersError", "(Ljava/lang/Class;)Ljava/lang/String;");
   describeMembers_ = cJBJNI::GetStaticMethodID(env_, helper_, "describeMembers",
                                                "(Ljava/lang/Class;Ljava/lang/String;I)Ljava/lang/String;");
-  const char* describeOne = "(Ljava/lang/Class;Ljava/lang/String;Ljava/lang/String;I)Ljava/lang/String;";
-  describeMethod_ = cJBJNI::GetStaticMethodID(env_, helper_, "describeMethod", describeOne);
-  describeField_ = cJBJNI::GetStaticMethodID(env_, helper_, "describeField", describeOne);
+  describeDeclaredMembers_ = cJBJNI::GetStaticMethodID(env_, helper_, "describeDeclaredMembers",
+                                                       "(Ljava/lang/Class;Ljava/lang/String;I)Ljava/lang/String;");
 }
 
-jclass Session::load(const std::string& name, std::string* failure) {
+jclass Session::load(const std::string& binary, const std::string& name, std::string* failure) {
   jvalue args[3];
-  args[0].l = newString(binaryName(name).c_str());
+  args[0].l = newString(binary.c_str());
   args[1].z = JNI_FALSE;
   args[2].l = loader_;
   jclass type = nullptr;
@@ -283,7 +308,8 @@ bool Session::describedMember(const std::string& line, MemberRow* row) {
   if (c == std::string::npos) return false;
   row->name = unescaped(line.substr(0, a));
   row->descriptor = unescaped(line.substr(a + 1, b - a - 1));
-  row->isStatic = (std::atoi(line.substr(b + 1, c - b - 1).c_str()) & 0x0008) != 0;  // Modifier.STATIC
+  row->modifiers = std::atoi(line.substr(b + 1, c - b - 1).c_str());
+  row->isStatic = (row->modifiers & 0x0008) != 0;  // Modifier.STATIC
   row->declaringClass = unescaped(line.substr(c + 1));
   return true;
 }
@@ -309,6 +335,7 @@ void Session::release() {
   forgetClasses();
   cJBJNI::DeleteGlobalRef(env_, loader_, "zor-reflect");
   cJBJNI::DeleteGlobalRef(env_, helper_, "zor-reflect");
+  if (publicHelper_ != nullptr) cJBJNI::DeleteGlobalRef(env_, publicHelper_, "zor-reflect");
   cJBJNI::DeleteGlobalRef(env_, classClass_, "zor-reflect");
   cJBReflUtil::Cleanup(env_);
   cJBJNI::registerExceptionHandler(nullptr);

@@ -22,6 +22,7 @@ namespace zor_reflect {
 struct ClassEntry {
   jclass type = nullptr;  // global reference; null when there is no such class
   std::string failure;    // why it cannot be loaded or its members cannot be read
+  std::string name;       // the binary name it was found under (java.util.Map$Entry for java.util.Map.Entry)
 };
 
 /// A Java VM with the helper classes bound, for the rest of the session. The
@@ -49,11 +50,19 @@ public:
   // that is its failure.
   const ClassEntry& lookUp(const std::string& name);
 
-  // The members that describeMembers lists; a null name lists all.
-  std::vector<MemberRow> members(jclass type, const char* name, int flags);
+  // The members that describeMembers lists (describeDeclaredMembers with
+  // `declared`: what the class itself declares, as javap -p lists it); a null
+  // name lists all.
+  std::vector<MemberRow> members(jclass type, const char* name, cJBReflFlags flags, bool declared = false);
 
-  // The one method (or field) that describeMethod (describeField) selects.
-  bool selected(bool method, jclass type, const char* name, const char* detail, int flags, MemberRow* row);
+  // The public members, declared and inherited, that the helper's
+  // describePublicMembers lists (ReflPublic, bound on first use).
+  std::vector<MemberRow> publicMembers(jclass type);
+
+  // The one method (or field) that the name and the signature (or type)
+  // select under the flags, as cJBReflUtil's member queries tell it.
+  bool selected(bool method, jclass type, const char* name, const char* detail, cJBReflFlags flags,
+                MemberRow* row);
 
   // Ends the process at once with `status`, without stopping the VM, when
   // nothing waits for the VM's end (see session.cpp): its shutdown would only
@@ -67,10 +76,11 @@ private:
 
   void bindAdditions();
 
-  // Class.forName(name, false, the system loader), which loads and links the
-  // class but runs none of its code: a local reference, or null. A class that
-  // is not found leaves *failure empty; any other error is told there.
-  jclass load(const std::string& name, std::string* failure);
+  // Class.forName(binary, false, the system loader), which loads and links
+  // the class but runs none of its code: a local reference, or null. A class
+  // that is not found leaves *failure empty; any other error is told there,
+  // under the name as asked.
+  jclass load(const std::string& binary, const std::string& name, std::string* failure);
 
   jobject newString(const char* text);
 
@@ -81,6 +91,9 @@ private:
   // "\\t" and "\\n" stand for a backslash, a tab and a line feed, which the
   // class file allows in names.
   static std::string unescaped(const std::string& text);
+
+  // The rows of description lines ("kind \t" and a member each).
+  static std::vector<MemberRow> rowsOf(const std::string& lines);
 
   // Reads "name \t descriptor \t modifiers \t declaring class".
   static bool describedMember(const std::string& line, MemberRow* row);
@@ -109,8 +122,9 @@ private:
   jclass helper_ = nullptr;
   jmethodID describeError_ = nullptr;
   jmethodID describeMembers_ = nullptr;
-  jmethodID describeMethod_ = nullptr;
-  jmethodID describeField_ = nullptr;
+  jmethodID describeDeclaredMembers_ = nullptr;
+  jclass publicHelper_ = nullptr;
+  jmethodID describePublic_ = nullptr;
   std::map<std::string, ClassEntry> classes_;
 };
 

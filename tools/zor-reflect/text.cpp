@@ -1,98 +1,57 @@
 #include "text.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "base/detail/utf.h"
+
 namespace zor_reflect {
 
+using zor_ebutil_detail::Utf16;
+
 void appendUtf8(std::string& out, unsigned long cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+  char bytes[4];
+  out.append(bytes, static_cast<std::size_t>(zor_ebutil_detail::putUtf8(cp, bytes)));
 }
 
-// UTF-8 text as the VM's modified UTF-8 (characters beyond the BMP become
-// surrogate pairs). False for text that is not well-formed UTF-8.
+// Through UTF-16, with the library's one codec: malformed UTF-8 fails.
 bool toModifiedUtf8(const std::string& in, std::string& out) {
   out.clear();
-  const auto* p = reinterpret_cast<const unsigned char*>(in.data());
-  const unsigned char* end = p + in.size();
-  while (p < end) {
-    unsigned char b = *p;
-    int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-    if (extra < 0 || end - p <= extra) return false;
-    unsigned long cp = extra == 0 ? b : b & (0x3F >> extra);
-    for (int i = 1; i <= extra; ++i) {
-      if ((p[i] & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (p[i] & 0x3F);
-    }
-    static const unsigned long kLeast[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    if (cp == 0) {
-      out += "\xC0\x80";  // modified UTF-8 has no zero byte
-    } else if (cp >= 0x10000) {
-      appendUtf8(out, 0xD800 + ((cp - 0x10000) >> 10));
-      appendUtf8(out, 0xDC00 + ((cp - 0x10000) & 0x3FF));
-    } else {
-      out.append(reinterpret_cast<const char*>(p), static_cast<size_t>(extra) + 1);
-    }
-    p += extra + 1;
-  }
+  Utf16 units;
+  if (!zor_ebutil_detail::utf8ToUtf16(in.data(), in.size(), units, zor_ebutil_detail::Malformed::Fail)) return false;
+  out = zor_ebutil_detail::utf16ToModifiedUtf8(units.data(), units.size());
   return true;
 }
 
-// The code points of modified UTF-8 text from the VM, surrogate pairs joined;
-// a lone surrogate stays as it is, a malformed byte becomes U+FFFD.
 std::vector<unsigned long> decodeModifiedUtf8(const std::string& text) {
-  std::vector<unsigned long> units;
-  const auto* p = reinterpret_cast<const unsigned char*>(text.c_str());
-  const unsigned char* end = p + text.size();
-  while (p < end) {
-    unsigned char b = *p;
-    if (b < 0x80) {
-      units.push_back(b);
-      ++p;
-    } else if ((b & 0xE0) == 0xC0 && end - p > 1 && (p[1] & 0xC0) == 0x80) {
-      units.push_back(((b & 0x1FUL) << 6) | (p[1] & 0x3F));
-      p += 2;
-    } else if ((b & 0xF0) == 0xE0 && end - p > 2 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
-      units.push_back(((b & 0x0FUL) << 12) | ((p[1] & 0x3FUL) << 6) | (p[2] & 0x3F));
-      p += 3;
-    } else if ((b & 0xF8) == 0xF0 && end - p > 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80 &&
-               (p[3] & 0xC0) == 0x80) {
-      // Plain UTF-8 beyond the BMP: not from the VM, but from zor-reflect's own messages.
-      unsigned long cp = ((b & 0x07UL) << 18) | ((p[1] & 0x3FUL) << 12) | ((p[2] & 0x3FUL) << 6) | (p[3] & 0x3F);
-      units.push_back(0xD800 + ((cp - 0x10000) >> 10));
-      units.push_back(0xDC00 + ((cp - 0x10000) & 0x3FF));
-      p += 4;
+  // The VM's units, one by one; a sequence that is no unit may be plain UTF-8
+  // beyond the BMP (not from the VM, but from zor-reflect's own messages).
+  Utf16 units;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t at = i;
+    long unit = zor_ebutil_detail::nextModifiedUtf8Unit(text.data(), text.size(), i);
+    if (unit >= 0) {
+      units.push_back(static_cast<std::uint16_t>(unit));
+      continue;
+    }
+    std::size_t next = at;
+    const long code = zor_ebutil_detail::nextUtf8CodePoint(text.data(), text.size(), next);
+    std::uint16_t pair[2];
+    if (code >= 0x10000) {
+      units.insert(units.end(), pair, pair + zor_ebutil_detail::putUtf16(static_cast<unsigned long>(code), pair));
+      i = next;
     } else {
-      units.push_back(0xFFFD);
-      ++p;
+      units.push_back(static_cast<std::uint16_t>(zor_ebutil_detail::kReplacementCharacter));
     }
   }
+  // Surrogate pairs joined; a lone surrogate stays as it is.
   std::vector<unsigned long> points;
-  for (size_t i = 0; i < units.size(); ++i) {
-    unsigned long u = units[i];
-    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-        units[i + 1] <= 0xDFFF) {
-      points.push_back(0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
-      ++i;
-    } else {
-      points.push_back(u);
-    }
+  for (std::size_t i = 0; i < units.size();) {
+    const long code = zor_ebutil_detail::nextCodePoint(units.data(), units.size(), i);
+    points.push_back(code >= 0 ? static_cast<unsigned long>(code) : units[i - 1]);
   }
   return points;
 }

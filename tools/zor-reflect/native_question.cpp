@@ -1,0 +1,59 @@
+#include "native_question.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "answer.h"
+#include "class_facts.h"
+#include "failure.h"
+#include "loaded_class.h"
+#include "native_answer.h"
+#include "render.h"
+#include "text.h"
+
+namespace zor_reflect {
+
+int answerNative(Session& session, const Question& q, const Options& options, Output& out) {
+  const std::string& className = q.args[0];
+  JNIEnv* env = session.env();
+  try {
+    const LoadedClass loaded = loadClass(session, className);
+    std::vector<NativeEntry> entries;
+    if (loaded.type != nullptr) {
+      // The methods the class declares (a native method is never a bridge).
+      std::vector<DeclaredMethod> methods;
+      for (const MemberRow& row : session.members(loaded.type, nullptr, cJBReflFlags::METHODNAME_MATCH_EXACTCASE)) {
+        if (row.kind == "method") methods.push_back({row.name, row.descriptor, row.modifiers});
+      }
+      // Throwable and its subclasses are jthrowable in a prototype, as javac
+      // has them; a class that cannot be loaded is a plain jobject.
+      auto isThrowable = [&](const std::string& name) {
+        const ClassEntry& entry = session.lookUp(name);
+        return entry.type != nullptr && isThrowableClass(env, entry.type);
+      };
+      entries = nativeEntries(loaded.name, methods, isThrowable);
+    }
+    if (entries.empty()) {
+      Answer answer;
+      answer.echo("class", className);
+      answer.exists("classExists", loaded.type != nullptr);
+      out.write(render(answer, options.json));
+      return 1;
+    }
+    if (options.registerTable) {
+      out.write(nativeRegisterTable(loaded.name, entries));
+    } else if (options.json) {
+      out.write(nativeJson(loaded.name, entries, [](const std::string& t) { return jsonString(t); }));
+    } else {
+      out.write(nativeText(entries, [](const std::string& t) { return plainText(t); }));
+    }
+    return 0;
+  } catch (cJBExcept& e) {
+    throw Failure{"the reflection helper failed on " + className + ": " + session.explain(e)};
+  } catch (const std::invalid_argument& e) {
+    throw Failure{"cannot describe the native methods of " + className + ": " + e.what()};
+  }
+}
+
+}  // namespace zor_reflect
