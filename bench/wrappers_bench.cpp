@@ -702,6 +702,17 @@ void defineProcessRows() {
        [](int n, jobject*) { for (int i = 0; i < n; ++i) runProcess({ZOR_BENCH_BARE_VM, ZOR_BENCH_HELPER_JAR}); },
        [](int n, jobject*) { for (int i = 0; i < n; ++i) runProcess({ZOR_BENCH_ZOR_REFLECT, "method", "java.lang.String", "indexOf", "(I)"}); },
        6});
+  // gen's header for five JDK classes (to stdout, which runProcess discards)
+  // against one question of the same process.
+  add({"zor-reflect gen, five JDK classes (whole process)", 1.50, false, -1, 1, Held::None, nullptr,
+       [](int n, jobject*) { for (int i = 0; i < n; ++i) runProcess({ZOR_BENCH_ZOR_REFLECT, "method", "java.lang.String", "indexOf", "(I)"}); },
+       [](int n, jobject*) {
+         for (int i = 0; i < n; ++i) {
+           runProcess({ZOR_BENCH_ZOR_REFLECT, "gen", "java.lang.String", "java.lang.Math", "java.util.ArrayList",
+                       "java.util.HashMap", "java.lang.Thread"});
+         }
+       },
+       6});
 }
 #endif
 

@@ -59,6 +59,17 @@ cmp -s "$out/runnable.h" "$work/stdout" || fail "the file and stdout differ"
 grep -q '^  static auto run(JNIEnv\* env, ::zor_ebutil_detail::Param<::zor_gen::tags::java::lang::Runnable> self) {$' \
   "$work/stdout" || fail "no accessor run"
 
+# No class initialiser runs: classes that would exit, halt, loop, print,
+# throw or start a thread are written like any other.
+init=(Exits ExitsChild ExitsInInterface Halts Loops Prints StartsThread Throws UsesExits)
+"$exe" -cp "$fixtures" gen "${init[@]/#/zortest.reflfix.init.}" -o "$out/init.h" > "$work/stdout" 2> "$work/stderr"
+status=$?
+[ "$status" -eq 0 ] && [ ! -s "$work/stdout" ] && [ ! -s "$work/stderr" ] ||
+  fail "classes with initialisers: status $status, $(cat "$work/stdout" "$work/stderr")"
+for c in "${init[@]}"; do
+  grep -q "^struct $c : ::zor_gen::tags::zortest::reflfix::init::$c {\$" "$out/init.h" || fail "no accessors of $c"
+done
+
 # gen in a batch is refused like a bad line.
 echo "gen java.lang.Runnable" | "$exe" batch > "$work/batch"
 status=$?

@@ -151,9 +151,14 @@ const ClassEntry& Session::lookUp(const std::string& name) {
   ClassEntry entry;
   // A nested class written with dots (java.util.Map.Entry) is found under its
   // binary name when no class of the name as written exists, as javap finds
-  // it; an error other than "not found" ends the search.
+  // it; an error other than "not found" ends the search. A candidate is asked
+  // for only when its enclosing class exists (java.util.Map for
+  // java.util.Map$Entry), which is remembered: a batch of missing classes in
+  // one package costs one lookup a question, not one per dot.
   jclass local = nullptr;
-  for (const std::string& candidate : nestedClassNames(binaryName(name))) {
+  const std::string written = binaryName(name);
+  for (const std::string& candidate : nestedClassNames(written)) {
+    if (candidate != written && !classExists(candidate.substr(0, candidate.rfind('$')))) continue;
     local = load(candidate, name, &entry.failure);
     if (local != nullptr) entry.name = candidate;
     if (local != nullptr || !entry.failure.empty()) break;
@@ -312,6 +317,20 @@ bool Session::describedMember(const std::string& line, MemberRow* row) {
   row->isStatic = (row->modifiers & 0x0008) != 0;  // Modifier.STATIC
   row->declaringClass = unescaped(line.substr(c + 1));
   return true;
+}
+
+bool Session::classExists(const std::string& binary) {
+  auto known = outers_.find(binary);
+  if (known != outers_.end()) return known->second;
+  if (outers_.size() >= kKeptClasses) outers_.clear();
+  std::string failure;
+  jclass local = load(binary, binary, &failure);
+  // One that exists but cannot be loaded counts: its nested class's own
+  // lookup then tells why.
+  bool exists = local != nullptr || !failure.empty();
+  cJBJNI::DeleteLocalRef(env_, local, "zor-reflect");
+  outers_.emplace(binary, exists);
+  return exists;
 }
 
 void Session::forgetClasses() {

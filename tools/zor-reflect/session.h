@@ -105,6 +105,11 @@ private:
 
   void forgetClasses();
 
+  // Whether a class of that binary name exists (loaded or not), as the
+  // enclosing class of a nested candidate; remembered for the session, at
+  // most kKeptClasses names at a time, with no reference kept.
+  bool classExists(const std::string& binary);
+
   // Gives back the references, the helper binding and the exception handler.
   void release();
 
@@ -126,6 +131,7 @@ private:
   jclass publicHelper_ = nullptr;
   jmethodID describePublic_ = nullptr;
   std::map<std::string, ClassEntry> classes_;
+  std::map<std::string, bool> outers_;  // classExists's answers
 };
 
 }  // namespace zor_reflect
