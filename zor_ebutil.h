@@ -15,7 +15,7 @@
 #include "jni/cJBRefs.h"
 #include "jni/cJBChars.h"
 #include "jni/cJBNative.h"
-#include "errors/cJBKeepingExceptionHandler.h"
+#include "jni/cJBKeepingExceptionHandler.h"
 #include "typed/cJBTyped.h"
 #include "reflection/cJBReflUtil.h"
 #include "bridge/Common/Code/LoadZorLibrary.h"

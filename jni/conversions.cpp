@@ -34,39 +34,6 @@ bool isAscii(const char* bytes, std::size_t length) {
   return true;
 }
 
-// The UTF-16 unit of the VM's modified UTF-8 at bytes[i], U+FFFD for bytes
-// that form none.
-unsigned long nextUnit(const char* bytes, std::size_t length, std::size_t& i) {
-  const long unit = utf8::nextModifiedUtf8Unit(bytes, length, i);
-  return unit < 0 ? utf8::kReplacementCharacter : static_cast<unsigned long>(unit);
-}
-
-// Modified UTF-8 as standard UTF-8 in one pass: each surrogate pair as one
-// four-byte character, an unpaired surrogate as U+FFFD, C0 80 as the byte 0.
-std::string standardFromModified(const char* bytes, std::size_t length) {
-  std::string out;
-  out.reserve(length);
-  std::size_t i = 0;
-  while (i < length) {
-    unsigned long code = nextUnit(bytes, length, i);
-    if (code >= 0xD800 && code <= 0xDBFF) {
-      std::size_t after = i;
-      const unsigned long low = i < length ? nextUnit(bytes, length, after) : 0;
-      if (low >= 0xDC00 && low <= 0xDFFF) {
-        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-        i = after;
-      } else {
-        code = utf8::kReplacementCharacter;
-      }
-    } else if (utf8::isSurrogate(code)) {
-      code = utf8::kReplacementCharacter;
-    }
-    char encoded[4];
-    out.append(encoded, static_cast<std::size_t>(utf8::putUtf8(code, encoded)));
-  }
-  return out;
-}
-
 // NewString's length of a text of `length` units (or bytes, which make no
 // more units), or the refusal of a text too long for it.
 int javaLength(std::size_t length) {
@@ -88,7 +55,11 @@ std::string cJBJNI::toStdString(JNIEnv* env, jstring str) {
   const char* text = chars.get();
   const std::size_t length = std::strlen(text);
   if (isAscii(text, length)) return std::string(text, length);
-  return standardFromModified(text, length);
+  // Each surrogate pair as one four-byte character, an unpaired surrogate as
+  // U+FFFD, C0 80 as the byte 0.
+  std::string out;
+  utf8::modifiedUtf8ToUtf8(text, length, out);
+  return out;
 }
 
 std::u16string cJBJNI::toStdU16String(JNIEnv* env, jstring str) {

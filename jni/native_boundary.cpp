@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "errors/cJBKeepingExceptionHandler.h"
+#include "jni/cJBKeepingExceptionHandler.h"
 #include "jni/cJBNative.h"
 #include "jni/cJBRefs.h"
 

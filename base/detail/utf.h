@@ -156,6 +156,24 @@ inline long nextModifiedUtf8Unit(const char* text, std::size_t length, std::size
   return -1;
 }
 
+// The character of modified UTF-8 that starts at bytes[i], a surrogate pair
+// (two units of three bytes each) joined into one, with `i` moved past it;
+// -1 for a surrogate without its partner (only the lone unit is passed) or a
+// byte that starts no unit.
+inline long nextModifiedUtf8CodePoint(const char* text, std::size_t length, std::size_t& i) {
+  const long unit = nextModifiedUtf8Unit(text, length, i);
+  if (unit < 0 || !isSurrogate(static_cast<unsigned long>(unit))) return unit;
+  if (unit <= 0xDBFF && i < length) {
+    std::size_t after = i;
+    const long low = nextModifiedUtf8Unit(text, length, after);
+    if (low >= 0xDC00 && low <= 0xDFFF) {
+      i = after;
+      return 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+    }
+  }
+  return -1;
+}
+
 // The UTF-8 bytes of the character `code` (at most U+10FFFF) into `out`,
 // which has room for 4; returns how many. A surrogate code comes out as its
 // own three bytes, as modified UTF-8 writes each unit of a pair.
@@ -275,6 +293,18 @@ inline bool modifiedUtf8ToUtf16(const char* bytes, std::size_t length, Utf16& ou
   return convertText(bytes, length, out, mode, nextModifiedUtf8Unit,
                      [](Utf16& to, unsigned long unit) {
                        to.push_back(static_cast<std::uint16_t>(unit));
+                     });
+}
+
+// Modified UTF-8 as standard UTF-8: a surrogate pair as one four-byte
+// character, C0 80 as the byte 0; with Malformed::Replace a lone surrogate,
+// and a byte that starts no unit, is U+FFFD.
+inline bool modifiedUtf8ToUtf8(const char* bytes, std::size_t length, std::string& out,
+                               Malformed mode = Malformed::Replace) {
+  return convertText(bytes, length, out, mode, nextModifiedUtf8CodePoint,
+                     [](std::string& to, unsigned long code) {
+                       char encoded[4];
+                       to.append(encoded, static_cast<std::size_t>(putUtf8(code, encoded)));
                      });
 }
 

@@ -130,6 +130,38 @@ TEST(ModifiedUtf8, EveryUnitCrossesBothWays) {
       zor_ebutil_detail::modifiedUtf8ToUtf16(bad.data(), bad.size(), out, Malformed::Fail));
 }
 
+TEST(ModifiedUtf8ToUtf8, PairsAreJoinedAndLoneSurrogatesReplaced) {
+  const std::string fffd = "\xEF\xBF\xBD";
+  const std::string pair = "\xED\xA0\xBD\xED\xB8\x80";  // U+1F600 as the VM writes it
+  const std::string high = "\xED\xA0\xBD";
+  struct Case {
+    std::string modified;
+    std::string standard;
+    bool wellFormed;
+  } cases[] = {
+      {"", "", true},
+      {"a\xC0\x80" "b", std::string("a\0b", 3), true},
+      {"\xC3\xA9\xE2\x82\xAC", "\xC3\xA9\xE2\x82\xAC", true},
+      {pair, "\xF0\x9F\x98\x80", true},
+      {high + "x", fffd + "x", false},                       // a high surrogate alone
+      {"\xED\xB8\x80", fffd, false},                       // a low surrogate alone
+      {high, fffd, false},                                   // cut after the high one
+      {high + pair, fffd + "\xF0\x9F\x98\x80", false},      // the second high one pairs
+      {high + "\xFF", fffd + fffd, false},                   // the low one is no unit
+      {pair + pair, "\xF0\x9F\x98\x80\xF0\x9F\x98\x80", true},
+      {"\xED\xAF\xBF\xED\xBF\xBF", "\xF4\x8F\xBF\xBF", true},   // U+10FFFF, the last pair
+  };
+  for (const Case& c : cases) {
+    std::string out = "stale";
+    EXPECT_TRUE(zor_ebutil_detail::modifiedUtf8ToUtf8(c.modified.data(), c.modified.size(), out));
+    EXPECT_EQ(out, c.standard) << c.modified;
+    EXPECT_EQ(zor_ebutil_detail::modifiedUtf8ToUtf8(c.modified.data(), c.modified.size(), out,
+                                                    Malformed::Fail),
+              c.wellFormed)
+        << c.modified;
+  }
+}
+
 TEST(WholeCharacterEnd, ACutNeverFallsInsideACharacter) {
   struct Case {
     std::string text;

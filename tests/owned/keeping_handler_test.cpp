@@ -6,7 +6,7 @@
 
 #include <thread>
 
-#include "errors/cJBKeepingExceptionHandler.h"
+#include "jni/cJBKeepingExceptionHandler.h"
 #include "jni/cJBRefs.h"
 #include "jvm.h"
 
@@ -86,6 +86,31 @@ TEST_F(KeepingHandler, EachThreadKeepsItsOwn) {
   cJBGlobalRef<jthrowable> mine = keeping.takeLastThrowable();
   ASSERT_TRUE(mine);
   EXPECT_EQ(messageOf(mine.get()), "For input string: \"main\"");
+  cJBJNI::registerExceptionHandler(nullptr);
+}
+
+// A thread started after another has ended is often given the ended one's
+// id (glibc reuses it at once); it still sees nothing the ended thread kept.
+TEST_F(KeepingHandler, ANewThreadSeesNothingOfAnEndedThreadWithTheSameId) {
+  cJBKeepingExceptionHandler keeping;
+  cJBJNI::registerExceptionHandler(&keeping);
+  int reused = 0, seen = 0;
+  for (int round = 0; round < 10; ++round) {
+    std::thread::id ended;
+    std::thread([&] {
+      cJBThreadScope scope("zor ended");
+      ended = std::this_thread::get_id();
+      EXPECT_THROW(parse(scope.env(), "ended"), cJBExceptJavaException);
+    }).join();  // ends with its throwable kept
+    std::thread([&] {
+      cJBThreadScope scope("zor next");
+      if (std::this_thread::get_id() == ended) ++reused;
+      if (keeping.lastThrowable()) ++seen;
+      if (keeping.takeLastThrowable()) ++seen;
+      if (keeping.lastThrowable()) ++seen;
+    }).join();
+  }
+  EXPECT_EQ(seen, 0) << "of " << reused << " threads with an ended thread's id";
   cJBJNI::registerExceptionHandler(nullptr);
 }
 

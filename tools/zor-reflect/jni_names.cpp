@@ -4,6 +4,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "base/detail/utf.h"
+
 namespace zor_reflect {
 
 namespace {
@@ -41,23 +43,17 @@ const char* primitiveCType(char letter) {
 
 }  // namespace
 
+// Read with the library's one codec, which takes the VM's forms as the VM
+// writes them; a zero byte is refused first, since modified UTF-8 writes
+// U+0000 as C0 80 and a zero byte there ends the text.
 std::u16string modifiedUtf8Units(const std::string& text) {
-  std::u16string units;
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const unsigned char* end = p + text.size();
-  while (p < end) {
-    const unsigned char b = *p;
-    const int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : -1;
-    if (extra < 0 || end - p <= extra || b == 0) throw std::invalid_argument("not modified UTF-8: " + text);
-    unsigned unit = extra == 0 ? b : b & (0x3F >> extra);
-    for (int i = 1; i <= extra; ++i) {
-      if ((p[i] & 0xC0) != 0x80) throw std::invalid_argument("not modified UTF-8: " + text);
-      unit = (unit << 6) | (p[i] & 0x3F);
-    }
-    units += static_cast<char16_t>(unit);
-    p += extra + 1;
+  zor_ebutil_detail::Utf16 units;
+  if (text.find('\0') != std::string::npos ||
+      !zor_ebutil_detail::modifiedUtf8ToUtf16(text.data(), text.size(), units,
+                                              zor_ebutil_detail::Malformed::Fail)) {
+    throw std::invalid_argument("not modified UTF-8: " + text);
   }
-  return units;
+  return std::u16string(units.begin(), units.end());
 }
 
 std::string jniEscaped(const std::string& text) {

@@ -2,9 +2,11 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -17,6 +19,7 @@
 #  include <unistd.h>
 #endif
 
+#include "base/detail/utf.h"
 #include "failure.h"
 
 namespace fs = std::filesystem;
@@ -24,13 +27,23 @@ namespace fs = std::filesystem;
 namespace zor_reflect {
 
 #if defined(_WIN32)
-// UTF-8 text as UTF-16; empty when it cannot be converted.
+static_assert(sizeof(wchar_t) == sizeof(std::uint16_t), "Windows' wide characters are UTF-16 units");
+
+// UTF-8 text as UTF-16, with the library's one codec; a malformed sequence
+// is U+FFFD.
 std::wstring wideFromUtf8(const std::string& utf8) {
-  const int length = static_cast<int>(utf8.size());
-  const int wideLength = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
-  std::wstring wide(static_cast<size_t>(wideLength > 0 ? wideLength : 0), L'\0');
-  if (wideLength > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, &wide[0], wideLength);
-  return wide;
+  zor_ebutil_detail::Utf16 units;
+  zor_ebutil_detail::utf8ToUtf16(utf8.data(), utf8.size(), units);
+  return std::wstring(units.begin(), units.end());
+}
+
+// UTF-16 text (zero-terminated) as UTF-8, with the library's one codec; a
+// lone surrogate is U+FFFD.
+static std::string utf8FromWide(const wchar_t* wide) {
+  const zor_ebutil_detail::Utf16 units(wide, wide + std::wcslen(wide));
+  std::string utf8;
+  zor_ebutil_detail::utf16ToUtf8(units.data(), units.size(), utf8);
+  return utf8;
 }
 #endif
 
@@ -44,13 +57,7 @@ std::vector<std::string> argumentsAsUtf8(int argc, char** argv) {
   LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
   if (wide == nullptr) throw UsageError{"cannot read the command line"};
   std::vector<std::string> args;
-  for (int i = 1; i < count; ++i) {
-    const int n = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
-    std::string arg(n > 0 ? static_cast<size_t>(n) : 1, '\0');
-    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, &arg[0], n, nullptr, nullptr);
-    arg.resize(std::strlen(arg.c_str()));
-    args.push_back(arg);
-  }
+  for (int i = 1; i < count; ++i) args.push_back(utf8FromWide(wide[i]));
   LocalFree(wide);
   return args;
 #else

@@ -10,6 +10,7 @@
 
 namespace zor_reflect {
 
+using zor_ebutil_detail::isSurrogate;
 using zor_ebutil_detail::Utf16;
 
 void appendUtf8(std::string& out, unsigned long cp) {

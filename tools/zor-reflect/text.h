@@ -20,9 +20,6 @@ bool toModifiedUtf8(const std::string& in, std::string& out);
 /// UTF-8 beyond the BMP (zor-reflect's own messages) is read too.
 std::vector<unsigned long> decodeModifiedUtf8(const std::string& text);
 
-/// Whether `cp` is a UTF-16 surrogate (U+D800..U+DFFF).
-inline bool isSurrogate(unsigned long cp) { return cp >= 0xD800 && cp <= 0xDFFF; }
-
 /// Whether every byte of `text` is ASCII.
 bool isAscii(const std::string& text);
 

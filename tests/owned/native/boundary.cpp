@@ -53,6 +53,17 @@ int body(JNIEnv* env, int kind) {
       env->ThrowNew(iae.get(), "raised on purpose");
       return 5;
     }
+    case 10: {  // a Java exception caught, another raised, the first thrown on
+      try {
+        parseInt(env, "x");
+      } catch (cJBExceptJavaException&) {
+        cJBLocalRef<jclass> iae(env, cJBJNI::FindClass(env, "java.lang.IllegalArgumentException",
+                                                       cJBJNI::LOCAL_REF, "IAE"));
+        env->ThrowNew(iae.get(), "pending before");
+        throw;
+      }
+      return 0;
+    }
     default: throw std::out_of_range("no such kind");
   }
 }

@@ -48,6 +48,11 @@ public final class NativeBoundaryTest {
         keep(true);
         expect(7, NumberFormatException.class, "For input string: \"x\"");
         check("the keeping handler passes each throwable on", passedOn() == 1, "" + passedOn());
+        // Pending when the kept one is thrown again: replaced by it, never two.
+        expect(10, NumberFormatException.class, "For input string: \"x\"");
+        keep(false);
+        expect(10, RuntimeException.class, "cJBExceptJavaException: CallStaticIntMethodV");
+        keep(true);
 
         // A class of the caller's choice for the library's exceptions; a class that cannot serve
         // gives way to RuntimeException.

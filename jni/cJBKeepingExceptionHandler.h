@@ -7,9 +7,9 @@
 
 #include <jni.h>
 
-#include "../jni/cJBRefs.h"
+#include "../errors/cJBExcept.h"
 #include "../zor_ebutil_export.h"
-#include "cJBExcept.h"
+#include "cJBRefs.h"
 
 /// Addition: an exception handler that keeps the Java exception.
 ///
