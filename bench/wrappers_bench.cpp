@@ -698,7 +698,7 @@ double runProcess(const std::vector<std::string>& argv) {
 }
 
 void defineProcessRows() {
-  add({"zor-reflect, one question (whole process)", 1.30, false, -1, 1, Held::None, nullptr,
+  add({"zor-reflect, one question (whole process)", 1.15, false, -1, 1, Held::None, nullptr,
        [](int n, jobject*) { for (int i = 0; i < n; ++i) runProcess({ZOR_BENCH_BARE_VM, ZOR_BENCH_HELPER_JAR}); },
        [](int n, jobject*) { for (int i = 0; i < n; ++i) runProcess({ZOR_BENCH_ZOR_REFLECT, "method", "java.lang.String", "indexOf", "(I)"}); },
        6});

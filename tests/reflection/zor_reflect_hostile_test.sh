@@ -25,17 +25,22 @@ rss_limit_kb=$((400 * 1024))
 # measure SECONDS OUT ERR COMMAND...: runs COMMAND (which must exec the program,
 # as env does, so that its pid is the program's) for at most SECONDS, then
 # kills it; sets rc,
-# killed (yes/no) and rss, its peak resident size in KB as last seen.
+# killed (yes/no) and rss, its peak resident size in KB as last seen. With
+# MEASURE_AFTER_OUTPUT=1 the SECONDS count from the first byte of OUT (a slow,
+# loaded machine may take seconds to start the VM), for at most 120 s before.
 measure() {
-  local seconds=$1 out=$2 err=$3 ticks=0 now
+  local seconds=$1 out=$2 err=$3 ticks=0 now started=0
   shift 3
   "$@" >"$out" 2>"$err" </dev/null &
   local pid=$!
   rss=0 killed=no
+  [ "${MEASURE_AFTER_OUTPUT:-0}" = 1 ] || started=1
   while kill -0 "$pid" 2>/dev/null; do
     now=$(sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\).*/\1/p' "/proc/$pid/status" 2>/dev/null)
     [ -n "$now" ] && rss=$now
-    if [ "$ticks" -ge $((seconds * 10)) ] && [ "$killed" = no ]; then
+    if [ "$started" = 0 ]; then
+      if [ -s "$out" ] || [ "$ticks" -ge 1200 ]; then started=1; ticks=0; fi
+    elif [ "$ticks" -ge $((seconds * 10)) ] && [ "$killed" = no ]; then
       # KILL: a VM stalled in garbage collection never gets to act on TERM.
       kill -KILL "$pid" 2>/dev/null
       killed=yes
@@ -63,7 +68,9 @@ fi
 # With a small heap, 20 000 kept exceptions stall the run in garbage
 # collection; freed with their questions, the run takes about a second.
 seq 1 20000 | sed 's/^/class no.such.Missing/' >"$work/missing20000"
-measure 30 "$work/out" "$work/err" env JAVA_TOOL_OPTIONS=-Xmx16m "$exe" batch --file "$work/missing20000"
+# The bound is generous for slow (sanitized, loaded) machines; a stalled run
+# never ends by itself.
+measure 120 "$work/out" "$work/err" env JAVA_TOOL_OPTIONS=-Xmx16m "$exe" batch --file "$work/missing20000"
 if [ "$killed" = yes ] || [ "$rc" -ne 1 ] || [ "$(wc -l <"$work/out")" -ne 20000 ] || [ "$rss" -gt "$rss_limit_kb" ]; then
   fail "20000 missing classes with -Xmx16m: status $rc, killed $killed, $(wc -l <"$work/out") answers, peak RSS $rss KB"
 else
@@ -74,7 +81,7 @@ fi
 # /dev/zero is one line that never ends: answered as too long at once, read
 # past with bounded memory until the run is stopped.
 too_long='the line is longer than 1048576 bytes'
-measure 3 "$work/out" "$work/err" env "$exe" batch --file /dev/zero
+MEASURE_AFTER_OUTPUT=1 measure 3 "$work/out" "$work/err" env "$exe" batch --file /dev/zero
 if [ "$killed" != yes ] || [ "$(head -n 1 "$work/out")" != "error: line 1: $too_long" ] || [ "$rss" -gt "$rss_limit_kb" ]; then
   fail "batch from /dev/zero: killed $killed, first answer '$(head -c 200 "$work/out")', peak RSS $rss KB"
 else

@@ -108,6 +108,9 @@ int run(int argc, char** argv) {
         status = answer.complete() ? 0 : 1;
       }
       out.flush();
+      // Every answer is written: unless the VM has something to do at its
+      // end, the process ends here.
+      session.endProcessIfDone(status);
     }
     if (options.writeArchive) recordClassArchive(helperJar, jvmLibrary);
     return status;

@@ -1,5 +1,7 @@
 #include "session.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <system_error>
@@ -13,6 +15,17 @@
 #include "platform.h"
 #include "text.h"
 #include "vm_hooks.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#  define ZOR_REFLECT_LEAK_CHECK 1
+#elif defined(__has_feature)
+#  if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#    define ZOR_REFLECT_LEAK_CHECK 1
+#  endif
+#endif
+#if defined(ZOR_REFLECT_LEAK_CHECK)
+#  include <sanitizer/lsan_interface.h>
+#endif
 
 namespace zor_reflect {
 
@@ -47,6 +60,27 @@ std::vector<std::string> vmRunOptions(bool batch, const std::string& helperJar, 
   options.push_back("-Xlog:cds*=off");
   options.push_back("-Xlog:class+path=off");
   return options;
+}
+
+// Whether the VM may be left running as the process ends: whether nothing
+// waits for its end. A run that writes the class-data archive has the VM
+// write it then; options from the environment (JAVA_TOOL_OPTIONS,
+// _JAVA_OPTIONS) may ask the VM for work at its end (a flight recording, an
+// agent's last call, a log at exit). zor-reflect's own options ask for none:
+// no performance-data file is left to remove. On Windows the VM is stopped as
+// before.
+bool vmMayBeLeft(bool archiveAtExit) {
+#if defined(_WIN32)
+  (void)archiveAtExit;
+  return false;
+#else
+  if (archiveAtExit) return false;
+  for (const char* name : {"JAVA_TOOL_OPTIONS", "_JAVA_OPTIONS"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return false;
+  }
+  return true;
+#endif
 }
 
 }  // namespace
@@ -304,8 +338,19 @@ void Session::forgetClasses() {
   classes_.clear();
 }
 
-void Session::finish() {
-  if (vm_ == nullptr) return;
+void Session::endProcessIfDone(int status) {
+  if (vm_ == nullptr || !vmMayBeLeft(archiveAtExit_)) return;
+  // The answers' writer has flushed and checked stdout; stderr is unbuffered.
+  if (std::fflush(stdout) != 0 || std::fflush(stderr) != 0) return;
+  release();
+#if defined(ZOR_REFLECT_LEAK_CHECK)
+  // The sanitizer's leak check runs when a process exits, which this skips.
+  __lsan_do_leak_check();
+#endif
+  std::_Exit(status);
+}
+
+void Session::release() {
   forgetClasses();
   cJBJNI::DeleteGlobalRef(env_, loader_, "zor-reflect");
   cJBJNI::DeleteGlobalRef(env_, helper_, "zor-reflect");
@@ -316,6 +361,11 @@ void Session::finish() {
   cJBJNI::cleanup();
   delete handler_;
   handler_ = nullptr;
+}
+
+void Session::finish() {
+  if (vm_ == nullptr) return;
+  release();
   setVmPhase(archiveAtExit_ ? "writing the class-data archive" : "stopping");
   vm_->DestroyJavaVM();
   setVmPhase(nullptr);

@@ -64,6 +64,12 @@ public:
   bool selected(bool method, jclass type, const char* name, const char* detail, cJBReflFlags flags,
                 MemberRow* row);
 
+  // Ends the process at once with `status`, without stopping the VM, when
+  // nothing waits for the VM's end (see session.cpp): its shutdown would only
+  // cost time. Otherwise returns, and the destructor stops the VM. Every
+  // output must be complete before the call; nothing after it runs.
+  void endProcessIfDone(int status);
+
 private:
   // Why a class that was not found has no answer: the entries it may be in.
   std::string notFoundBut(const std::string& name) const;
@@ -103,6 +109,9 @@ private:
   // enclosing class of a nested candidate; remembered for the session, at
   // most kKeptClasses names at a time, with no reference kept.
   bool classExists(const std::string& binary);
+
+  // Gives back the references, the helper binding and the exception handler.
+  void release();
 
   void finish();
 

@@ -11,6 +11,7 @@ import java.lang.reflect.Field;
 import java.lang.reflect.Method;
 import java.lang.reflect.Modifier;
 import java.util.ArrayList;
+import java.util.Arrays;
 import java.util.Collections;
 import java.util.HashMap;
 import java.util.LinkedHashMap;
@@ -89,13 +90,13 @@ final class ReflIndex {
                 this.descriptor = typeDescs[0];
                 this.key = name;
             } else {
-                StringBuilder params = new StringBuilder("(");
+                // One builder for the whole descriptor, large enough for most.
+                StringBuilder text = new StringBuilder(64).append('(');
                 for (String d : typeDescs) {
-                    params.append(d);
+                    text.append(d);
                 }
-                params.append(')');
                 this.returnDesc = descriptor(returnType);
-                this.descriptor = params + returnDesc;
+                this.descriptor = text.append(')').append(returnDesc).toString();
                 this.key = name + descriptor;
             }
         }
@@ -193,22 +194,22 @@ final class ReflIndex {
             return exact;
         }
 
+        /** The members by folded name, each group in the list's order; one map, no lists. */
         private static Map<String, Member[]> group(List<Member> members) {
-            Map<String, List<Member>> lists = new HashMap<String, List<Member>>();
+            Map<String, Member[]> groups = new HashMap<String, Member[]>(members.size() * 2);
             for (Member m : members) {
                 String k = fold(m.name);
-                List<Member> list = lists.get(k);
-                if (list == null) {
-                    list = new ArrayList<Member>(1);
-                    lists.put(k, list);
+                Member[] group = groups.get(k);
+                if (group == null) {
+                    groups.put(k, new Member[] {m});
+                } else {
+                    // Overloads are few: the group grows by a copy.
+                    Member[] longer = Arrays.copyOf(group, group.length + 1);
+                    longer[group.length] = m;
+                    groups.put(k, longer);
                 }
-                list.add(m);
             }
-            Map<String, Member[]> result = new HashMap<String, Member[]>(lists.size() * 2);
-            for (Map.Entry<String, List<Member>> e : lists.entrySet()) {
-                result.put(e.getKey(), e.getValue().toArray(NONE));
-            }
-            return result;
+            return groups;
         }
     }
 
@@ -524,11 +525,11 @@ final class ReflIndex {
         if (declared == null) {
             return null;
         }
-        Map<String, List<Member>> byKey = new LinkedHashMap<String, List<Member>>(declared.size() * 2);
+        // A key stands for its one member until a second one comes, and then for the list of them:
+        // most keys never have more than one, and a list for each costs much of a scan.
+        Map<String, Object> byKey = new LinkedHashMap<String, Object>(declared.size() * 2);
         for (Member m : declared) {
-            List<Member> one = new ArrayList<Member>(1);
-            one.add(m);
-            byKey.put(m.key, one);
+            byKey.put(m.key, m);
         }
         for (ClassInfo s : supers) {
             if (s.inheritable == null) {
@@ -539,22 +540,38 @@ final class ReflIndex {
                 if (!inherits(type, m)) {
                     continue;
                 }
-                List<Member> group = byKey.get(m.key);
-                if (group == null) {
-                    group = new ArrayList<Member>(1);
-                    byKey.put(m.key, group);
-                } else if (group.get(0).owner == type) {
-                    continue;
-                }
-                if (!containsOwner(group, m.owner)) {
-                    group.add(m);
+                Object standing = byKey.get(m.key);
+                if (standing == null) {
+                    byKey.put(m.key, m);
+                } else if (standing instanceof Member) {
+                    Member one = (Member) standing;
+                    if (one.owner != type && one.owner != m.owner) {
+                        List<Member> group = new ArrayList<Member>(2);
+                        group.add(one);
+                        group.add(m);
+                        byKey.put(m.key, group);
+                    }
+                } else {
+                    // Only inherited declarations form a group: the class's own never has company.
+                    List<Member> group = memberList(standing);
+                    if (!containsOwner(group, m.owner)) {
+                        group.add(m);
+                    }
                 }
             }
         }
         List<Member> visible = new ArrayList<Member>(byKey.size());
         List<Member> inheritable = new ArrayList<Member>(byKey.size());
-        for (List<Member> group : byKey.values()) {
-            List<Member> kept = group.size() == 1 || group.get(0).owner == type ? group : mostDerived(group);
+        for (Object standing : byKey.values()) {
+            if (standing instanceof Member) {
+                Member one = (Member) standing;
+                inheritable.add(one);
+                if (!one.bridge) {
+                    visible.add(one);
+                }
+                continue;
+            }
+            List<Member> kept = mostDerived(memberList(standing));
             inheritable.addAll(kept);
             Member answered = answered(kept);
             if (!answered.bridge) {
@@ -562,6 +579,12 @@ final class ReflIndex {
             }
         }
         return new MethodLists(Collections.unmodifiableList(visible), Collections.unmodifiableList(inheritable));
+    }
+
+    /** A group of inheritMethods' map, which holds only members and lists of members. */
+    @SuppressWarnings("unchecked")
+    private static List<Member> memberList(Object group) {
+        return (List<Member>) group;
     }
 
     private static boolean containsOwner(List<Member> group, Class<?> owner) {
