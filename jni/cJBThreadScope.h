@@ -8,8 +8,9 @@
 #include "../zor_ebutil_export.h"
 #include "cJBJNI.h"
 
-/// The branch a scope takes on a thread that is attached already: laid out
-/// as the straight course.
+// Internal to this header (undefined at its end): tells the compiler that
+// `condition` is the usual course, so that the constructor's common case, a
+// thread that is attached already, is laid out as the straight path.
 #if defined(__GNUC__)
 #  define ZOR_EBUTIL_LIKELY(condition) __builtin_expect(!!(condition), 1)
 #else
@@ -99,5 +100,7 @@ private:
   // The VM once found or named; read without a lock by every scope.
   static std::atomic<JavaVM*> m_pJavaVM;
 };
+
+#undef ZOR_EBUTIL_LIKELY
 
 #endif

@@ -14,6 +14,11 @@
 #include "jvm.h"
 #include "throws.h"
 
+// The header's branch hint stays its own: no macro of it reaches the client.
+#ifdef ZOR_EBUTIL_LIKELY
+#error "cJBThreadScope.h leaves ZOR_EBUTIL_LIKELY defined"
+#endif
+
 namespace {
 
 class ThreadScopes : public zortest::JvmTest {
