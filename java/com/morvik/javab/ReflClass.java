@@ -1,7 +1,7 @@
 package com.morvik.javab;
 
 import com.morvik.javab.ReflIndex.Member;
-import com.morvik.javab.ReflIndex.Query;
+import com.morvik.javab.ReflDescriptors.Query;
 
 /** Constructor queries for native code that calls them through JNI. */
 public final class ReflClass {
@@ -23,16 +23,16 @@ public final class ReflClass {
     public static String getCtorSignatureByNameAndSig(String className, String signature, int flags) {
         Query q = null;
         if (signature != null) {
-            q = ReflIndex.parseSignature(signature);
+            q = ReflDescriptors.parseSignature(signature);
             if (q == null) {
                 return null;
             }
         }
-        Class<?> type = ReflIndex.findClass(ReflIndex.binaryName(className), null);
+        Class<?> type = ReflMatch.findClass(ReflDescriptors.binaryName(className), null);
         if (type == null) {
             return null;
         }
-        Member m = ReflIndex.select(ReflIndex.constructors(type), q, flags, ReflIndex.info(type));
+        Member m = ReflMatch.select(ReflIndex.constructors(type), q, flags, ReflIndex.info(type));
         return m == null ? null : m.descriptor;
     }
 }

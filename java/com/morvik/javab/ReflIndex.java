@@ -1,10 +1,5 @@
 package com.morvik.javab;
 
-import java.io.BufferedInputStream;
-import java.io.DataInputStream;
-import java.io.EOFException;
-import java.io.IOException;
-import java.io.InputStream;
 import java.lang.ref.WeakReference;
 import java.lang.reflect.Constructor;
 import java.lang.reflect.Field;
@@ -22,7 +17,9 @@ import java.util.concurrent.ConcurrentHashMap;
 import java.util.concurrent.atomic.AtomicInteger;
 
 /**
- * Per-class member index and the matching rules shared by {@link ReflObject} and {@link ReflClass}.
+ * Per-class member index shared by {@link ReflObject} and {@link ReflClass}; {@link ReflMatch}
+ * holds the matching rules, {@link ReflDescriptors} the descriptors, {@link ReflClassFile} the
+ * class-file reader.
  *
  * <p>A class is scanned once, on the first query about it; the result is kept with the class
  * itself (a {@link ClassValue}), so it never keeps a class or its loader alive. Nothing here
@@ -83,7 +80,7 @@ final class ReflIndex {
             this.types = types;
             this.typeDescs = new String[types.length];
             for (int i = 0; i < types.length; i++) {
-                typeDescs[i] = descriptor(types[i]);
+                typeDescs[i] = ReflDescriptors.descriptor(types[i]);
             }
             if (returnType == null) {
                 this.returnDesc = null;
@@ -95,7 +92,7 @@ final class ReflIndex {
                 for (String d : typeDescs) {
                     text.append(d);
                 }
-                this.returnDesc = descriptor(returnType);
+                this.returnDesc = ReflDescriptors.descriptor(returnType);
                 this.descriptor = text.append(')').append(returnDesc).toString();
                 this.key = name + descriptor;
             }
@@ -317,7 +314,7 @@ final class ReflIndex {
             try {
                 List<Member> own = new ArrayList<Member>(reflectedFields);
                 if (isJdkLoader(type.getClassLoader()) && !type.isArray() && !type.isPrimitive()) {
-                    ClassFileFields.addHidden(type, own);
+                    ReflClassFile.addHidden(type, own);
                 }
                 List<Member> all = own;
                 for (ClassInfo s : supers) {
@@ -372,7 +369,7 @@ final class ReflIndex {
                 String name = desc.charAt(0) == '['
                         ? desc.replace('/', '.')
                         : desc.substring(1, desc.length() - 1).replace('/', '.');
-                c = findClass(name, type);
+                c = ReflMatch.findClass(name, type);
                 // Misses are not remembered: a loader may learn the class later.
                 if (c != null) {
                     resolved.put(desc, new WeakReference<Class<?>>(c));
@@ -671,134 +668,6 @@ final class ReflIndex {
         return dot < 0 ? "" : name.substring(0, dot);
     }
 
-    /** The field table of a class file, for the fields that reflection does not show. */
-    static final class ClassFileFields {
-        private ClassFileFields() {}
-
-        /** Adds to the list the fields that the class file declares and the list lacks. */
-        static void addHidden(Class<?> type, List<Member> list) {
-            List<Object[]> declared = read(type);
-            if (declared == null || declared.size() <= list.size()) {
-                return;
-            }
-            Map<String, Boolean> shown = new HashMap<String, Boolean>(list.size() * 2);
-            for (Member m : list) {
-                shown.put(m.name, Boolean.TRUE);
-            }
-            for (Object[] f : declared) {
-                String name = (String) f[0];
-                if (shown.containsKey(name)) {
-                    continue;
-                }
-                Class<?> fieldType = typeOf((String) f[1], type);
-                if (fieldType != null) {
-                    list.add(Member.field(name, type, ((Integer) f[2]).intValue(), fieldType));
-                }
-            }
-        }
-
-        /** Name, descriptor and access flags of each field in the class file; null if unreadable. */
-        private static List<Object[]> read(Class<?> type) {
-            InputStream in = null;
-            try {
-                in = type.getResourceAsStream("/" + type.getName().replace('.', '/') + ".class");
-                if (in == null) {
-                    return null;
-                }
-                DataInputStream data = new DataInputStream(new BufferedInputStream(in));
-                if (data.readInt() != 0xCAFEBABE) {
-                    return null;
-                }
-                data.readUnsignedShort();
-                data.readUnsignedShort();
-                int count = data.readUnsignedShort();
-                String[] utf8 = new String[count];
-                for (int i = 1; i < count; i++) {
-                    int tag = data.readUnsignedByte();
-                    switch (tag) {
-                        case 1: utf8[i] = data.readUTF(); break;
-                        case 7: case 8: case 16: case 19: case 20: skip(data, 2); break;
-                        case 15: skip(data, 3); break;
-                        case 3: case 4: case 9: case 10: case 11: case 12: case 17: case 18: skip(data, 4); break;
-                        case 5: case 6: skip(data, 8); i++; break;
-                        default: return null;
-                    }
-                }
-                skip(data, 6); // access flags, this class, superclass
-                skip(data, 2 * data.readUnsignedShort());
-                int fields = data.readUnsignedShort();
-                List<Object[]> result = new ArrayList<Object[]>(fields);
-                for (int i = 0; i < fields; i++) {
-                    int access = data.readUnsignedShort();
-                    String name = utf8[data.readUnsignedShort()];
-                    String desc = utf8[data.readUnsignedShort()];
-                    for (int a = data.readUnsignedShort(); a > 0; a--) {
-                        skip(data, 2);
-                        skip(data, data.readInt() & 0xFFFFFFFFL);
-                    }
-                    if (name == null || desc == null) {
-                        return null;
-                    }
-                    result.add(new Object[] {name, desc, Integer.valueOf(access & FIELD_MODIFIERS)});
-                }
-                return result;
-            } catch (IOException e) {
-                return null;
-            } catch (RuntimeException e) {
-                return null;
-            } finally {
-                if (in != null) {
-                    try {
-                        in.close();
-                    } catch (IOException e) {
-                        // nothing was written
-                    }
-                }
-            }
-        }
-
-        /** The modifier bits of a field's access flags that reflection gives for a field. */
-        private static final int FIELD_MODIFIERS = Modifier.PUBLIC | Modifier.PRIVATE | Modifier.PROTECTED
-                | Modifier.STATIC | Modifier.FINAL | Modifier.VOLATILE | Modifier.TRANSIENT | SYNTHETIC;
-
-        private static void skip(DataInputStream data, long n) throws IOException {
-            while (n > 0) {
-                long done = data.skip(n);
-                if (done <= 0) {
-                    throw new EOFException();
-                }
-                n -= done;
-            }
-        }
-
-        /** The class of a field descriptor, loaded without initialising; null if not found. */
-        private static Class<?> typeOf(String desc, Class<?> owner) {
-            if (desc.length() == 1) {
-                switch (desc.charAt(0)) {
-                    case 'Z': return boolean.class;
-                    case 'B': return byte.class;
-                    case 'C': return char.class;
-                    case 'S': return short.class;
-                    case 'I': return int.class;
-                    case 'J': return long.class;
-                    case 'F': return float.class;
-                    case 'D': return double.class;
-                    default: return null;
-                }
-            }
-            String name = desc.charAt(0) == '['
-                    ? desc.replace('/', '.')
-                    : desc.substring(1, desc.length() - 1).replace('/', '.');
-            try {
-                return Class.forName(name, false, owner.getClassLoader());
-            } catch (ClassNotFoundException e) {
-                return null;
-            } catch (LinkageError e) {
-                return null;
-            }
-        }
-    }
-
     // ---------------------------------------------------------------------------------------
     // Entry points used by the helper classes
 
@@ -840,391 +709,5 @@ final class ReflIndex {
     /** The name of the only candidate, or null for none or several (overloads too). */
     static String uniqueName(Member[] candidates) {
         return candidates.length == 1 ? candidates[0].name : null;
-    }
-
-    // ---------------------------------------------------------------------------------------
-    // Query types and signatures
-
-    /** A parsed query: argument descriptors (slashed) and the return descriptor, if given. */
-    static final class Query {
-        final String[] args;
-        final String ret;
-
-        Query(String[] args, String ret) {
-            this.args = args;
-            this.ret = ret;
-        }
-    }
-
-    /**
-     * Parses "(ILjava/lang/String;)V"; the return type may be left out ("(I)"), and class names
-     * inside may use dots. Null for null or anything malformed.
-     */
-    static Query parseSignature(String sig) {
-        if (sig == null || sig.isEmpty() || sig.charAt(0) != '(') {
-            return null;
-        }
-        int n = sig.length();
-        List<String> args = new ArrayList<String>();
-        int i = 1;
-        while (i < n && sig.charAt(i) != ')') {
-            int end = typeEnd(sig, i);
-            if (end < 0) {
-                return null;
-            }
-            args.add(sig.substring(i, end).replace('.', '/'));
-            i = end;
-        }
-        if (i >= n) {
-            return null;
-        }
-        i++;
-        String ret = null;
-        if (i < n) {
-            int end = sig.charAt(i) == 'V' ? i + 1 : typeEnd(sig, i);
-            if (end != n) {
-                return null;
-            }
-            ret = sig.substring(i).replace('.', '/');
-        }
-        return new Query(args.toArray(new String[0]), ret);
-    }
-
-    /**
-     * Parses one field type: a descriptor ("I", "[[D", "Ljava/lang/String;", dots allowed) or a
-     * plain class name ("java.lang.String", "java/util/Map$Entry"). A single primitive letter is
-     * always the primitive type, and "V" is no field type. Null for null or anything malformed.
-     */
-    static Query parseType(String type) {
-        if (type == null || type.isEmpty() || type.equals("V")) {
-            return null;
-        }
-        String desc;
-        if (typeEnd(type, 0) == type.length()) {
-            desc = type.replace('.', '/');
-        } else if (isClassName(type, 0, type.length())) {
-            desc = "L" + type.replace('.', '/') + ";";
-        } else {
-            return null;
-        }
-        return new Query(new String[] {desc}, null);
-    }
-
-    /**
-     * A class name as {@link Class#forName(String, boolean, ClassLoader)} wants it, from a
-     * dotted or slashed name, an "Lname;" descriptor or an array descriptor ("[I",
-     * "[Ljava/lang/String;"). Null for null or anything malformed.
-     */
-    static String binaryName(String name) {
-        if (name == null || name.isEmpty()) {
-            return null;
-        }
-        int n = name.length();
-        if (name.charAt(0) == '[') {
-            return typeEnd(name, 0) == n ? name.replace('/', '.') : null;
-        }
-        if (name.charAt(0) == 'L' && name.charAt(n - 1) == ';') {
-            return typeEnd(name, 0) == n ? name.substring(1, n - 1).replace('/', '.') : null;
-        }
-        return isClassName(name, 0, n) ? name.replace('/', '.') : null;
-    }
-
-    /** Index just past the field descriptor that starts at i, or -1 if there is none. */
-    private static int typeEnd(String s, int i) {
-        int n = s.length();
-        while (i < n && s.charAt(i) == '[') {
-            i++;
-        }
-        if (i >= n) {
-            return -1;
-        }
-        char c = s.charAt(i);
-        if ("ZBCSIJFD".indexOf(c) >= 0) {
-            return i + 1;
-        }
-        if (c == 'L') {
-            int semi = s.indexOf(';', i);
-            return semi > 0 && isClassName(s, i + 1, semi) ? semi + 1 : -1;
-        }
-        return -1;
-    }
-
-    /** Whether s[from, to) is a non-empty class name of non-empty parts separated by '.' or '/'. */
-    private static boolean isClassName(String s, int from, int to) {
-        if (from >= to) {
-            return false;
-        }
-        boolean partStart = true;
-        for (int i = from; i < to; i++) {
-            char c = s.charAt(i);
-            if (c == '.' || c == '/') {
-                if (partStart) {
-                    return false;
-                }
-                partStart = true;
-            } else if (c == ';' || c == '[' || c == '(' || c == ')' || c == '<' || c == '>') {
-                return false;
-            } else {
-                partStart = false;
-            }
-        }
-        return !partStart;
-    }
-
-    /** JNI descriptor of a class: "I", "V", "[[D", "Ljava/lang/String;". */
-    static String descriptor(Class<?> c) {
-        if (c.isPrimitive()) {
-            return String.valueOf(primitiveLetter(c));
-        }
-        if (c.isArray()) {
-            return c.getName().replace('.', '/');
-        }
-        return "L" + c.getName().replace('.', '/') + ";";
-    }
-
-    private static char primitiveLetter(Class<?> c) {
-        if (c == int.class) return 'I';
-        if (c == long.class) return 'J';
-        if (c == double.class) return 'D';
-        if (c == float.class) return 'F';
-        if (c == boolean.class) return 'Z';
-        if (c == byte.class) return 'B';
-        if (c == char.class) return 'C';
-        if (c == short.class) return 'S';
-        return 'V';
-    }
-
-    // ---------------------------------------------------------------------------------------
-    // Matching and selection
-
-    /** Widening primitive conversions, JLS 5.1.2, between descriptor letters. */
-    private static boolean primitiveWidens(char from, char to) {
-        switch (from) {
-            case 'B': return "SIJFD".indexOf(to) >= 0;
-            case 'S':
-            case 'C': return "IJFD".indexOf(to) >= 0;
-            case 'I': return "JFD".indexOf(to) >= 0;
-            case 'J': return "FD".indexOf(to) >= 0;
-            case 'F': return to == 'D';
-            default: return false;
-        }
-    }
-
-    /** Whether a value of query type q may be passed as (or stored in) the member's i-th type. */
-    private static boolean accepts(Member m, int i, String q, boolean promote, ClassInfo context) {
-        String target = m.typeDescs[i];
-        if (q.equals(target)) {
-            return true;
-        }
-        if (!promote) {
-            return false;
-        }
-        Class<?> p = m.types[i];
-        if (p.isPrimitive()) {
-            return q.length() == 1 && primitiveWidens(q.charAt(0), target.charAt(0));
-        }
-        if (q.length() == 1) {
-            return false; // no boxing
-        }
-        if (p == Object.class) {
-            return true;
-        }
-        Class<?> qc = context.resolve(q);
-        return qc != null && p.isAssignableFrom(qc);
-    }
-
-    private static boolean returnMatches(Member m, Query q, int flags) {
-        return q.ret == null || (flags & ReflObject.RETURNTYPE_NOCHECK) != 0 || q.ret.equals(m.returnDesc);
-    }
-
-    private static boolean matches(Member m, Query q, int flags, boolean promote, ClassInfo context) {
-        if (m.types.length != q.args.length || !returnMatches(m, q, flags)) {
-            return false;
-        }
-        for (int i = 0; i < q.args.length; i++) {
-            if (!accepts(m, i, q.args[i], promote, context)) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    /** Number of candidates that match q under the flags; without a query, all of them. */
-    static int count(Member[] candidates, Query q, int flags, ClassInfo context) {
-        if (q == null) {
-            return candidates.length;
-        }
-        boolean promote = (flags & ReflObject.DATA_PROMOTION_MATCH) != 0;
-        int n = 0;
-        for (Member m : candidates) {
-            if (matches(m, q, flags, promote, context)) {
-                n++;
-            }
-        }
-        return n;
-    }
-
-    /**
-     * The one member that q selects: without a query the only candidate; else the only exact
-     * match; else, with promotion, the most specific of the matches (JLS 15.12.2.5). Null if
-     * nothing matches or there is no single winner.
-     */
-    static Member select(Member[] candidates, Query q, int flags, ClassInfo context) {
-        if (q == null) {
-            return only(declaredFirst(java.util.Arrays.asList(candidates)));
-        }
-        List<Member> exact = new ArrayList<Member>(2);
-        for (Member m : candidates) {
-            if (matches(m, q, flags, false, context)) {
-                exact.add(m);
-            }
-        }
-        if (!exact.isEmpty() || (flags & ReflObject.DATA_PROMOTION_MATCH) == 0) {
-            return only(declaredFirst(exact));
-        }
-        List<Member> applicable = new ArrayList<Member>();
-        for (Member m : candidates) {
-            if (matches(m, q, flags, true, context)) {
-                applicable.add(m);
-            }
-        }
-        return mostSpecific(declaredFirst(applicable));
-    }
-
-    private static Member only(List<Member> members) {
-        return members.size() == 1 ? members.get(0) : null;
-    }
-
-    /**
-     * The members that the source declares, if any of them is among these; else all of them. A
-     * compiler's synthetic twin of a declared method (Kotlin keeps a hidden deprecated cancel()Z
-     * beside cancel()V) is invisible to a Java compiler, and selects only when nothing else does.
-     */
-    private static List<Member> declaredFirst(List<Member> members) {
-        int synthetic = 0;
-        for (Member m : members) {
-            synthetic += m.synthetic ? 1 : 0;
-        }
-        if (synthetic == 0 || synthetic == members.size()) {
-            return members;
-        }
-        List<Member> declared = new ArrayList<Member>(members.size() - synthetic);
-        for (Member m : members) {
-            if (!m.synthetic) {
-                declared.add(m);
-            }
-        }
-        return declared;
-    }
-
-    /**
-     * The one field that q selects, as {@link #select}; a name that two different fields share
-     * (inherited from two supertypes) is ambiguous and selects none.
-     */
-    static Member selectField(Member[] candidates, Query q, int flags, ClassInfo context) {
-        for (int i = 0; i < candidates.length; i++) {
-            for (int j = i + 1; j < candidates.length; j++) {
-                if (candidates[i].name.equals(candidates[j].name)) {
-                    return null;
-                }
-            }
-        }
-        return select(candidates, q, flags, context);
-    }
-
-    private static Member mostSpecific(List<Member> members) {
-        for (Member m : members) {
-            boolean best = true;
-            for (Member other : members) {
-                if (other != m && (!atLeastAsSpecific(m, other) || atLeastAsSpecific(other, m))) {
-                    best = false;
-                    break;
-                }
-            }
-            if (best) {
-                return m;
-            }
-        }
-        return null;
-    }
-
-    /** Whether every type of a widens to the matching type of b. */
-    private static boolean atLeastAsSpecific(Member a, Member b) {
-        for (int i = 0; i < a.types.length; i++) {
-            Class<?> from = a.types[i];
-            Class<?> to = b.types[i];
-            if (from == to) {
-                continue;
-            }
-            boolean ok = from.isPrimitive() || to.isPrimitive()
-                    ? from.isPrimitive() && to.isPrimitive()
-                            && primitiveWidens(a.typeDescs[i].charAt(0), b.typeDescs[i].charAt(0))
-                    : to.isAssignableFrom(from);
-            if (!ok) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    // ---------------------------------------------------------------------------------------
-    // Class lookup by name
-
-    /**
-     * Finds a class without initialising it: through the context class's loader first (if
-     * given), then the thread's context loader, this library's loader and the system loader.
-     */
-    static Class<?> findClass(String binaryName, Class<?> context) {
-        if (binaryName == null) {
-            return null;
-        }
-        List<ClassLoader> tried = new ArrayList<ClassLoader>(4);
-        if (context != null) {
-            ClassLoader own = context.getClassLoader();
-            Class<?> c = load(binaryName, own, tried);
-            if (c != null) {
-                return c;
-            }
-        }
-        ClassLoader contextLoader = null;
-        try {
-            contextLoader = Thread.currentThread().getContextClassLoader();
-        } catch (SecurityException e) {
-            // not allowed to ask: go on with the others
-        }
-        if (contextLoader != null) {
-            Class<?> c = load(binaryName, contextLoader, tried);
-            if (c != null) {
-                return c;
-            }
-        }
-        Class<?> c = load(binaryName, ReflIndex.class.getClassLoader(), tried);
-        if (c != null) {
-            return c;
-        }
-        try {
-            return load(binaryName, ClassLoader.getSystemClassLoader(), tried);
-        } catch (SecurityException e) {
-            return null;
-        } catch (IllegalStateException e) {
-            return null;
-        }
-    }
-
-    /** One lookup; a null loader is the bootstrap loader. Each loader is asked only once. */
-    private static Class<?> load(String name, ClassLoader loader, List<ClassLoader> tried) {
-        if (tried.contains(loader)) {
-            return null;
-        }
-        tried.add(loader);
-        try {
-            return Class.forName(name, false, loader);
-        } catch (ClassNotFoundException e) {
-            return null;
-        } catch (LinkageError e) {
-            return null;
-        } catch (RuntimeException e) {
-            return null;
-        }
     }
 }

@@ -1,7 +1,7 @@
 package com.morvik.javab;
 
 import com.morvik.javab.ReflIndex.Member;
-import com.morvik.javab.ReflIndex.Query;
+import com.morvik.javab.ReflDescriptors.Query;
 
 /**
  * Reflection queries about classes, their methods and fields, and about objects, for native code
@@ -140,11 +140,11 @@ public final class ReflObject {
      *     widening), 0 for none, a null or malformed signature, or null arguments
      */
     public static int doesClassHaveMethodAndSig(Class<?> type, String name, String signature, int flags) {
-        Query q = ReflIndex.parseSignature(signature);
+        Query q = ReflDescriptors.parseSignature(signature);
         if (q == null || type == null) {
             return 0;
         }
-        return ReflIndex.count(ReflIndex.methods(type, name, flags), q, flags, ReflIndex.info(type));
+        return ReflMatch.count(ReflIndex.methods(type, name, flags), q, flags, ReflIndex.info(type));
     }
 
     /**
@@ -187,11 +187,11 @@ public final class ReflObject {
      * @return the number of matching fields, 0 for none, a null or malformed type, or null arguments
      */
     public static int doesClassHaveFieldWithType(Class<?> type, String name, String fieldType, int flags) {
-        Query q = ReflIndex.parseType(fieldType);
+        Query q = ReflDescriptors.parseType(fieldType);
         if (q == null || type == null) {
             return 0;
         }
-        return ReflIndex.count(ReflIndex.fields(type, name, flags), q, flags, ReflIndex.info(type));
+        return ReflMatch.count(ReflIndex.fields(type, name, flags), q, flags, ReflIndex.info(type));
     }
 
     /**
@@ -254,7 +254,7 @@ public final class ReflObject {
      * @return 1 if found (also when its static initialiser would fail), 0 otherwise
      */
     public static int doesClassExist(String className) {
-        return ReflIndex.findClass(ReflIndex.binaryName(className), null) != null ? 1 : 0;
+        return ReflMatch.findClass(ReflDescriptors.binaryName(className), null) != null ? 1 : 0;
     }
 
     /**
@@ -297,7 +297,7 @@ public final class ReflObject {
         while (c.isArray()) {
             c = c.getComponentType();
         }
-        return c.isPrimitive() ? ReflIndex.descriptor(c) : null;
+        return c.isPrimitive() ? ReflDescriptors.descriptor(c) : null;
     }
 
     // ---------------------------------------------------------------------------------------
@@ -500,7 +500,7 @@ public final class ReflObject {
     private static Member selectMember(boolean method, Class<?> type, String name, String detail, int flags) {
         Query q = null;
         if (detail != null) {
-            q = method ? ReflIndex.parseSignature(detail) : ReflIndex.parseType(detail);
+            q = method ? ReflDescriptors.parseSignature(detail) : ReflDescriptors.parseType(detail);
             if (q == null) {
                 return null;
             }
@@ -509,7 +509,7 @@ public final class ReflObject {
             return null;
         }
         ReflIndex.ClassInfo info = ReflIndex.info(type);
-        return method ? ReflIndex.select(ReflIndex.methods(type, name, flags), q, flags, info)
-                : ReflIndex.selectField(ReflIndex.fields(type, name, flags), q, flags, info);
+        return method ? ReflMatch.select(ReflIndex.methods(type, name, flags), q, flags, info)
+                : ReflMatch.selectField(ReflIndex.fields(type, name, flags), q, flags, info);
     }
 }
