@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
+#include "base/detail/utf.h"
 #include "errors/detail/bridge_memory.h"
+#include "errors/detail/except_extra.h"
 #include "errors/report.h"
 
 namespace {
@@ -26,8 +29,15 @@ char* copyMessage(const char* text) {
   return copyMessage(text, strlen(text));
 }
 
-// The longest message, in bytes without the terminator; a longer one is cut.
+// The longest message, in bytes without the terminator; a longer one is cut
+// after its last whole UTF-8 character, so that a message of UTF-8 stays
+// UTF-8 (Java would read a cut character as U+FFFD).
 constexpr size_t kMessageLimit = 1023;
+
+size_t cutLength(const char* text, size_t length) {
+  return length <= kMessageLimit ? length
+                                 : zor_ebutil_detail::wholeCharacterEnd(text, kMessageLimit);
+}
 
 }  // namespace
 
@@ -71,6 +81,11 @@ const char* cJBExcept::getErrorMessage() { return m_errorMessage; }
 const char* cJBExcept::getErrorMessage() const { return m_errorMessage; }
 
 const char* cJBExcept::getExceptionType() { return "cJBExcept"; }
+// The override is reached through the root, where it is public; it reads
+// nothing of the object but its dynamic type.
+const char* cJBExcept::exceptionType() const {
+  return const_cast<cJBExcept*>(this)->getExceptionType();
+}
 
 void cJBExcept::printException() {
   reportError("EXCEPTION %s : %s\n", orNull(getExceptionType()), orNull(m_errorMessage));
@@ -88,12 +103,12 @@ void cJBExcept::init(const char* fmt, va_list args) {
   if (fmt != nullptr && fmt[plain] == '\0') {
     // Nothing to format (a wrapper's name, as most messages are): the message
     // is the text itself, cut where formatting would cut it.
-    m_errorMessage = copyMessage(fmt, plain < kMessageLimit ? plain : kMessageLimit);
+    m_errorMessage = copyMessage(fmt, cutLength(fmt, plain));
   } else if (fmt != nullptr) {
     char text[kMessageLimit + 1];
-    int length = vsnprintf(text, sizeof text, fmt, args);  // a longer message is cut
-    if (length < 0) text[0] = '\0';
-    m_errorMessage = copyMessage(text);
+    const int length = vsnprintf(text, sizeof text, fmt, args);
+    m_errorMessage = length < 0 ? copyMessage("", 0)
+                                : copyMessage(text, cutLength(text, static_cast<size_t>(length)));
   }
   printException();
 }
@@ -113,8 +128,163 @@ void cJBExcept::init(const char* fmt, va_list args) {
     return *this;                                                              \
   }                                                                            \
   Name::~Name() {}                                                             \
-  const char* Name::getExceptionType() { return #Name; }
+  const char* Name::getExceptionType() { return #Name; }                       \
+  Name::Name(zor_ebutil_detail::NoMessage) : cJBExcept() {}
 
 ZOR_DEFINE_EXCEPTION(cJBExceptJNIFailure)
 ZOR_DEFINE_EXCEPTION(cJBExceptJBFatal)
 ZOR_DEFINE_EXCEPTION(cJBExceptJavaException)
+
+// ---- the library's own exceptions: the std::exception side ----------------------
+
+using zor_ebutil_detail::ExceptExtra;
+
+namespace {
+
+// The shared part, or null without memory for it (the global reference is
+// then deleted: nothing would own it).
+ExceptExtra* makeExtra(const char* detail, jobject throwable) noexcept {
+  try {
+    return new ExceptExtra(detail, throwable);
+  } catch (...) {
+    zor_ebutil_detail::releaseThrowable(throwable);
+    return nullptr;
+  }
+}
+
+// A new global reference to `throwable`, made with the VM's own function (the
+// reference wrappers would note it to the tracker under a label of their own).
+jobject globalOf(JNIEnv* env, jthrowable throwable) {
+  if (env == nullptr || throwable == nullptr) return nullptr;
+  return env->functions->NewGlobalRef(env, throwable);
+}
+
+// Runs `body` with the arguments after `context` as a va_list.
+void withArguments(void (*body)(void*, va_list), void* context, ...) {
+  va_list args;
+  va_start(args, context);
+  body(context, args);
+  va_end(args);
+}
+
+}  // namespace
+
+jthrowable cJBExceptJavaException::throwable() const {
+  const auto* carrier = dynamic_cast<const cJBExceptStd*>(this);
+  if (carrier == nullptr || carrier->m_pExtra == nullptr) return nullptr;
+  return static_cast<jthrowable>(carrier->m_pExtra->throwable);
+}
+
+cJBExceptStd::cJBExceptStd() noexcept : m_pExtra(makeExtra(nullptr, nullptr)) {}
+cJBExceptStd::cJBExceptStd(Detail detail, jobject throwable) noexcept
+    : m_pExtra(makeExtra(detail.text, throwable)) {}
+cJBExceptStd::cJBExceptStd(const cJBExceptStd& other) noexcept
+    : std::exception(other), m_pExtra(ExceptExtra::share(other.m_pExtra)) {}
+cJBExceptStd& cJBExceptStd::operator=(const cJBExceptStd& other) noexcept {
+  ExceptExtra* shared = ExceptExtra::share(other.m_pExtra);
+  ExceptExtra::drop(m_pExtra);
+  m_pExtra = shared;
+  return *this;
+}
+cJBExceptStd::~cJBExceptStd() { ExceptExtra::drop(m_pExtra); }
+
+const char* cJBExceptStd::detail() const noexcept {
+  return m_pExtra != nullptr && m_pExtra->hasDetail ? m_pExtra->detail.c_str() : nullptr;
+}
+
+const char* cJBExceptStd::what() const noexcept {
+  const cJBExcept& e = except();
+  if (m_pExtra == nullptr) return e.exceptionType();
+  std::lock_guard<std::mutex> hold(m_pExtra->whatLock);
+  if (!m_pExtra->whatMade) {
+    try {
+      std::string text = e.exceptionType();
+      if (const char* message = e.getErrorMessage()) text.append(": ").append(message);
+      if (m_pExtra->hasDetail) text.append(": ").append(m_pExtra->detail);
+      if (m_pExtra->throwable != nullptr) {
+        text += zor_ebutil_detail::javaPartOfWhat(m_pExtra->throwable);
+      }
+      m_pExtra->what = std::move(text);
+    } catch (...) {
+      return e.exceptionType();  // no memory: tried again on the next call
+    }
+    m_pExtra->whatMade = true;
+  }
+  return m_pExtra->what.c_str();
+}
+
+// Each builds the cJBExcept part with a null message and formats it as
+// itself, so that the report names the specified class, once.
+cJBExceptJNIFailureStd::cJBExceptJNIFailureStd(const char* fmt, ...)
+    : cJBExcept(), cJBExceptJNIFailure(zor_ebutil_detail::NoMessage{}), cJBExceptStd() {
+  va_list args;
+  va_start(args, fmt);
+  init(fmt, args);
+  va_end(args);
+}
+cJBExceptJNIFailureStd::cJBExceptJNIFailureStd(Detail detail, const char* fmt, ...)
+    : cJBExcept(), cJBExceptJNIFailure(zor_ebutil_detail::NoMessage{}), cJBExceptStd(detail, nullptr) {
+  va_list args;
+  va_start(args, fmt);
+  init(fmt, args);
+  va_end(args);
+}
+cJBExceptJNIFailureStd::cJBExceptJNIFailureStd(const cJBExceptJNIFailureStd& other)
+    : cJBExcept(other), cJBExceptJNIFailure(other), cJBExceptStd(other) {}
+cJBExceptJNIFailureStd::~cJBExceptJNIFailureStd() {}
+const cJBExcept& cJBExceptJNIFailureStd::except() const noexcept { return *this; }
+
+cJBExceptJBFatalStd::cJBExceptJBFatalStd(const char* fmt, ...)
+    : cJBExcept(), cJBExceptJBFatal(zor_ebutil_detail::NoMessage{}), cJBExceptStd() {
+  va_list args;
+  va_start(args, fmt);
+  init(fmt, args);
+  va_end(args);
+}
+cJBExceptJBFatalStd::cJBExceptJBFatalStd(const cJBExceptJBFatalStd& other)
+    : cJBExcept(other), cJBExceptJBFatal(other), cJBExceptStd(other) {}
+cJBExceptJBFatalStd::~cJBExceptJBFatalStd() {}
+const cJBExcept& cJBExceptJBFatalStd::except() const noexcept { return *this; }
+
+cJBExceptJavaExceptionStd::cJBExceptJavaExceptionStd(JNIEnv* env, jthrowable throwable,
+                                                     const char* fmt, ...)
+    : cJBExcept(),
+      cJBExceptJavaException(zor_ebutil_detail::NoMessage{}),
+      cJBExceptStd(Detail{nullptr}, globalOf(env, throwable)) {
+  va_list args;
+  va_start(args, fmt);
+  init(fmt, args);
+  va_end(args);
+}
+cJBExceptJavaExceptionStd::cJBExceptJavaExceptionStd(const cJBExceptJavaException& other,
+                                                     const char* fmt, ...)
+    : cJBExcept(), cJBExceptJavaException(zor_ebutil_detail::NoMessage{}), cJBExceptStd() {
+  // The other's shared part, if it has one, replaces the empty one made.
+  if (const auto* carried = dynamic_cast<const cJBExceptStd*>(&other)) {
+    cJBExceptStd::operator=(*carried);
+  }
+  va_list args;
+  va_start(args, fmt);
+  init(fmt, args);
+  va_end(args);
+}
+cJBExceptJavaExceptionStd::cJBExceptJavaExceptionStd(zor_ebutil_detail::AdoptThrowable kept,
+                                                     const char* name)
+    : cJBExcept(),
+      cJBExceptJavaException(zor_ebutil_detail::NoMessage{}),
+      cJBExceptStd(Detail{nullptr}, kept.global) {
+  // The name is text, not a format: one with a percent sign is formatted as
+  // "%s" and reads as it is; any other is its own message (no formatting).
+  struct Plain {
+    cJBExceptJavaExceptionStd* self;
+    const char* format;
+  } plain{this, name != nullptr && std::strchr(name, '%') != nullptr ? "%s" : name};
+  withArguments([](void* context, va_list args) {
+    Plain& p = *static_cast<Plain*>(context);
+    p.self->init(p.format, args);
+  }, &plain, name);
+}
+cJBExceptJavaExceptionStd::cJBExceptJavaExceptionStd(const cJBExceptJavaExceptionStd& other)
+    : cJBExcept(other), cJBExceptJavaException(other), cJBExceptStd(other) {}
+cJBExceptJavaExceptionStd::~cJBExceptJavaExceptionStd() {}
+const cJBExcept& cJBExceptJavaExceptionStd::except() const noexcept { return *this; }

@@ -23,6 +23,12 @@ foreach(required
     "cJBJNI::toStdString" "cJBJNI::toJavaString" "cJBJNI::getExceptionHandler"
     "cJBBorrowed::giveBack" "cJBNativeBoundary::raise"
     "cJBKeepingExceptionHandler::handleException"
+    "cJBNativeBoundary::raise(JNIEnv_*, std::exception const&, char const*)" "cJBJNI::ThrowNew"
+    "cJBExcept::exceptionType() const" "cJBExceptStd::what() const" "cJBExceptStd::detail() const"
+    "cJBExceptJNIFailureStd::cJBExceptJNIFailureStd(" "cJBExceptJBFatalStd::cJBExceptJBFatalStd("
+    "cJBExceptJavaExceptionStd::cJBExceptJavaExceptionStd(" "cJBExceptJavaException::throwable() const"
+    "cJBExceptJavaException::javaClassName" "cJBExceptJavaException::javaMessage"
+    "cJBExceptJavaException::javaStackTrace" "typeinfo for cJBExceptJavaExceptionStd"
     "cJBReflMember::~cJBReflMember()" "cJBReflUtil::getMethodMember(" "cJBReflUtil::getFieldMember("
     "cJBReflUtil::getMethodSignature(JNIEnv_*, _jobject*, char const*, char const*, cJBReflFlags)")
   string(FIND "${symbols}" "${required}" at)
