@@ -213,48 +213,46 @@ const char* cJBExceptStd::what() const noexcept {
   return m_pExtra->what.c_str();
 }
 
-// Each builds the cJBExcept part with a null message and formats it as
-// itself, so that the report names the specified class, once.
+// Formats the message from the arguments after `fmt`, in a constructor that
+// takes them.
+#define ZOR_INIT_FROM_ARGUMENTS(fmt) \
+  va_list args;                      \
+  va_start(args, fmt);               \
+  init(fmt, args);                   \
+  va_end(args)
+
+// The parts that the three thrown classes share but for their names: each
+// builds the cJBExcept part with a null message and formats it as the
+// specified class (`Base`), so that the report names that class, once.
+#define ZOR_DEFINE_THROWN_EXCEPTION(Name, Base)                                 \
+  Name::Name(const Name& other) : cJBExcept(other), Base(other), cJBExceptStd(other) {} \
+  Name::~Name() {}                                                             \
+  const cJBExcept& Name::except() const noexcept { return *this; }
+
+ZOR_DEFINE_THROWN_EXCEPTION(cJBExceptJNIFailureStd, cJBExceptJNIFailure)
+ZOR_DEFINE_THROWN_EXCEPTION(cJBExceptJBFatalStd, cJBExceptJBFatal)
+ZOR_DEFINE_THROWN_EXCEPTION(cJBExceptJavaExceptionStd, cJBExceptJavaException)
+
 cJBExceptJNIFailureStd::cJBExceptJNIFailureStd(const char* fmt, ...)
     : cJBExcept(), cJBExceptJNIFailure(zor_ebutil_detail::NoMessage{}), cJBExceptStd() {
-  va_list args;
-  va_start(args, fmt);
-  init(fmt, args);
-  va_end(args);
+  ZOR_INIT_FROM_ARGUMENTS(fmt);
 }
 cJBExceptJNIFailureStd::cJBExceptJNIFailureStd(Detail detail, const char* fmt, ...)
     : cJBExcept(), cJBExceptJNIFailure(zor_ebutil_detail::NoMessage{}), cJBExceptStd(detail, nullptr) {
-  va_list args;
-  va_start(args, fmt);
-  init(fmt, args);
-  va_end(args);
+  ZOR_INIT_FROM_ARGUMENTS(fmt);
 }
-cJBExceptJNIFailureStd::cJBExceptJNIFailureStd(const cJBExceptJNIFailureStd& other)
-    : cJBExcept(other), cJBExceptJNIFailure(other), cJBExceptStd(other) {}
-cJBExceptJNIFailureStd::~cJBExceptJNIFailureStd() {}
-const cJBExcept& cJBExceptJNIFailureStd::except() const noexcept { return *this; }
 
 cJBExceptJBFatalStd::cJBExceptJBFatalStd(const char* fmt, ...)
     : cJBExcept(), cJBExceptJBFatal(zor_ebutil_detail::NoMessage{}), cJBExceptStd() {
-  va_list args;
-  va_start(args, fmt);
-  init(fmt, args);
-  va_end(args);
+  ZOR_INIT_FROM_ARGUMENTS(fmt);
 }
-cJBExceptJBFatalStd::cJBExceptJBFatalStd(const cJBExceptJBFatalStd& other)
-    : cJBExcept(other), cJBExceptJBFatal(other), cJBExceptStd(other) {}
-cJBExceptJBFatalStd::~cJBExceptJBFatalStd() {}
-const cJBExcept& cJBExceptJBFatalStd::except() const noexcept { return *this; }
 
 cJBExceptJavaExceptionStd::cJBExceptJavaExceptionStd(JNIEnv* env, jthrowable throwable,
                                                      const char* fmt, ...)
     : cJBExcept(),
       cJBExceptJavaException(zor_ebutil_detail::NoMessage{}),
       cJBExceptStd(Detail{nullptr}, globalOf(env, throwable)) {
-  va_list args;
-  va_start(args, fmt);
-  init(fmt, args);
-  va_end(args);
+  ZOR_INIT_FROM_ARGUMENTS(fmt);
 }
 cJBExceptJavaExceptionStd::cJBExceptJavaExceptionStd(const cJBExceptJavaException& other,
                                                      const char* fmt, ...)
@@ -263,10 +261,7 @@ cJBExceptJavaExceptionStd::cJBExceptJavaExceptionStd(const cJBExceptJavaExceptio
   if (const auto* carried = dynamic_cast<const cJBExceptStd*>(&other)) {
     cJBExceptStd::operator=(*carried);
   }
-  va_list args;
-  va_start(args, fmt);
-  init(fmt, args);
-  va_end(args);
+  ZOR_INIT_FROM_ARGUMENTS(fmt);
 }
 cJBExceptJavaExceptionStd::cJBExceptJavaExceptionStd(zor_ebutil_detail::AdoptThrowable kept,
                                                      const char* name)
@@ -284,7 +279,3 @@ cJBExceptJavaExceptionStd::cJBExceptJavaExceptionStd(zor_ebutil_detail::AdoptThr
     p.self->init(p.format, args);
   }, &plain, name);
 }
-cJBExceptJavaExceptionStd::cJBExceptJavaExceptionStd(const cJBExceptJavaExceptionStd& other)
-    : cJBExcept(other), cJBExceptJavaException(other), cJBExceptStd(other) {}
-cJBExceptJavaExceptionStd::~cJBExceptJavaExceptionStd() {}
-const cJBExcept& cJBExceptJavaExceptionStd::except() const noexcept { return *this; }

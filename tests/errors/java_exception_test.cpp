@@ -18,16 +18,7 @@ namespace {
 
 class LibraryExceptions : public zortest::JvmTest {
 protected:
-  // Integer.parseInt(text) through the wrappers (`text` standard UTF-8):
-  // NumberFormatException for "x".
-  int parse(const char* text) {
-    cJBLocalRef<jclass> integer(
-        env, cJBJNI::FindClass(env, "java/lang/Integer", cJBJNI::LOCAL_REF, "Integer"));
-    jmethodID parseInt =
-        cJBJNI::GetStaticMethodID(env, integer.get(), "parseInt", "(Ljava/lang/String;)I");
-    cJBLocalRef<jstring> s(env, cJBJNI::toJavaString(env, text, cJBJNI::LOCAL_REF));
-    return cJBJNI::CallStaticIntMethod(env, integer.get(), parseInt, "parseInt", s.get());
-  }
+  int parse(const char* text) { return zortest::parseIntThroughWrappers(env, text); }
 
   // What `call` throws, caught as std::exception: its what(), or a note.
   template <class Call>

@@ -2,6 +2,7 @@
 // are there): binding fails with cJBExceptJBFatal and leaves nothing bound.
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ TEST_F(MissingHelperTest, InstanceThrowsFatalAndEveryLaterInstanceTriesAgain) {
       ADD_FAILURE() << "no exception";
     } catch (cJBExceptJBFatal& e) {
       EXPECT_STREQ(e.getErrorMessage(), "JNI error initializing native IDs");
+      // Also a std::exception.
+      const auto* standard = dynamic_cast<const std::exception*>(&e);
+      ASSERT_NE(standard, nullptr);
+      EXPECT_STREQ(standard->what(), "cJBExceptJBFatal: JNI error initializing native IDs");
     }
     // The two classes that exist are found; the third lookup fails and no
     // method is looked up.
