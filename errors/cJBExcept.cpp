@@ -141,13 +141,11 @@ using zor_ebutil_detail::ExceptExtra;
 
 namespace {
 
-// The shared part, or null without memory for it (the global reference is
-// then deleted: nothing would own it).
-ExceptExtra* makeExtra(const char* detail, jobject throwable) noexcept {
+// A shared part with `detail`, or null without memory for it.
+ExceptExtra* makeExtra(const char* detail) noexcept {
   try {
-    return new ExceptExtra(detail, throwable);
+    return new ExceptExtra(detail);
   } catch (...) {
-    zor_ebutil_detail::releaseThrowable(throwable);
     return nullptr;
   }
 }
@@ -171,46 +169,63 @@ void withArguments(void (*body)(void*, va_list), void* context, ...) {
 
 jthrowable cJBExceptJavaException::throwable() const {
   const auto* carrier = dynamic_cast<const cJBExceptStd*>(this);
-  if (carrier == nullptr || carrier->m_pExtra == nullptr) return nullptr;
-  return static_cast<jthrowable>(carrier->m_pExtra->throwable);
+  return carrier != nullptr ? static_cast<jthrowable>(carrier->m_throwable) : nullptr;
 }
 
-cJBExceptStd::cJBExceptStd() noexcept : m_pExtra(makeExtra(nullptr, nullptr)) {}
+cJBExceptStd::cJBExceptStd() noexcept : m_throwable(nullptr), m_pExtra(nullptr) {}
 cJBExceptStd::cJBExceptStd(Detail detail, jobject throwable) noexcept
-    : m_pExtra(makeExtra(detail.text, throwable)) {}
+    : m_throwable(throwable), m_pExtra(detail.text != nullptr ? makeExtra(detail.text) : nullptr) {}
 cJBExceptStd::cJBExceptStd(const cJBExceptStd& other) noexcept
-    : std::exception(other), m_pExtra(ExceptExtra::share(other.m_pExtra)) {}
+    : std::exception(other),
+      m_throwable(zor_ebutil_detail::copyThrowable(other.m_throwable)),
+      m_pExtra(ExceptExtra::share(other.m_pExtra.load(std::memory_order_acquire))) {}
 cJBExceptStd& cJBExceptStd::operator=(const cJBExceptStd& other) noexcept {
-  ExceptExtra* shared = ExceptExtra::share(other.m_pExtra);
-  ExceptExtra::drop(m_pExtra);
-  m_pExtra = shared;
+  if (this == &other) return *this;
+  jobject throwable = zor_ebutil_detail::copyThrowable(other.m_throwable);
+  zor_ebutil_detail::releaseThrowable(m_throwable);
+  m_throwable = throwable;
+  ExceptExtra* shared = ExceptExtra::share(other.m_pExtra.load(std::memory_order_acquire));
+  ExceptExtra::drop(m_pExtra.exchange(shared, std::memory_order_acq_rel));
   return *this;
 }
-cJBExceptStd::~cJBExceptStd() { ExceptExtra::drop(m_pExtra); }
+cJBExceptStd::~cJBExceptStd() {
+  zor_ebutil_detail::releaseThrowable(m_throwable);
+  ExceptExtra::drop(m_pExtra.load(std::memory_order_acquire));
+}
 
 const char* cJBExceptStd::detail() const noexcept {
-  return m_pExtra != nullptr && m_pExtra->hasDetail ? m_pExtra->detail.c_str() : nullptr;
+  const ExceptExtra* extra = m_pExtra.load(std::memory_order_acquire);
+  return extra != nullptr && extra->hasDetail ? extra->detail.c_str() : nullptr;
 }
 
 const char* cJBExceptStd::what() const noexcept {
   const cJBExcept& e = except();
-  if (m_pExtra == nullptr) return e.exceptionType();
-  std::lock_guard<std::mutex> hold(m_pExtra->whatLock);
-  if (!m_pExtra->whatMade) {
+  ExceptExtra* extra = m_pExtra.load(std::memory_order_acquire);
+  if (extra == nullptr) {
+    // The first what() of an exception without a detail: copies of it on
+    // other threads may be asking too, and one of the parts made is kept.
+    ExceptExtra* made = makeExtra(nullptr);
+    if (made == nullptr) return e.exceptionType();
+    if (m_pExtra.compare_exchange_strong(extra, made, std::memory_order_acq_rel)) {
+      extra = made;
+    } else {
+      delete made;
+    }
+  }
+  std::lock_guard<std::mutex> hold(extra->whatLock);
+  if (!extra->whatMade) {
     try {
       std::string text = e.exceptionType();
       if (const char* message = e.getErrorMessage()) text.append(": ").append(message);
-      if (m_pExtra->hasDetail) text.append(": ").append(m_pExtra->detail);
-      if (m_pExtra->throwable != nullptr) {
-        text += zor_ebutil_detail::javaPartOfWhat(m_pExtra->throwable);
-      }
-      m_pExtra->what = std::move(text);
+      if (extra->hasDetail) text.append(": ").append(extra->detail);
+      if (m_throwable != nullptr) text += zor_ebutil_detail::javaPartOfWhat(m_throwable);
+      extra->what = std::move(text);
     } catch (...) {
       return e.exceptionType();  // no memory: tried again on the next call
     }
-    m_pExtra->whatMade = true;
+    extra->whatMade = true;
   }
-  return m_pExtra->what.c_str();
+  return extra->what.c_str();
 }
 
 // Formats the message from the arguments after `fmt`, in a constructor that
@@ -256,11 +271,9 @@ cJBExceptJavaExceptionStd::cJBExceptJavaExceptionStd(JNIEnv* env, jthrowable thr
 }
 cJBExceptJavaExceptionStd::cJBExceptJavaExceptionStd(const cJBExceptJavaException& other,
                                                      const char* fmt, ...)
-    : cJBExcept(), cJBExceptJavaException(zor_ebutil_detail::NoMessage{}), cJBExceptStd() {
-  // The other's shared part, if it has one, replaces the empty one made.
-  if (const auto* carried = dynamic_cast<const cJBExceptStd*>(&other)) {
-    cJBExceptStd::operator=(*carried);
-  }
+    : cJBExcept(),
+      cJBExceptJavaException(zor_ebutil_detail::NoMessage{}),
+      cJBExceptStd(Detail{nullptr}, zor_ebutil_detail::copyThrowable(other.throwable())) {
   ZOR_INIT_FROM_ARGUMENTS(fmt);
 }
 cJBExceptJavaExceptionStd::cJBExceptJavaExceptionStd(zor_ebutil_detail::AdoptThrowable kept,

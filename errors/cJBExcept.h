@@ -3,6 +3,7 @@
 
 #include <jni.h>
 
+#include <atomic>
 #include <cstdarg>
 #include <exception>
 #include <string>
@@ -167,8 +168,9 @@ protected:
 /// The library throws cJBExceptJNIFailureStd, cJBExceptJBFatalStd and
 /// cJBExceptJavaExceptionStd: each is one of the three classes above (caught
 /// as it, as cJBExcept, or by value as either, with the same message, type
-/// name and report) and also a std::exception. Copies share what they carry
-/// (the detail, the Java exception); copying never throws.
+/// name and report) and also a std::exception. A copy refers to the same Java
+/// exception (with a global reference of its own) and shares the detail;
+/// copying never throws.
 class ZOR_EBUTIL_API cJBExceptStd : public std::exception {
 public:
   /// The detail of a failure that names what it failed on, beyond the
@@ -194,13 +196,12 @@ public:
 protected:
   /// Shares nothing yet: no detail, no Java exception.
   cJBExceptStd() noexcept;
-  /// Carries a copy of `detail`'s text and takes over `throwable`, a global
-  /// reference (null: none). Without memory for them the exception carries
-  /// neither (the reference is deleted).
+  /// Carries a copy of `detail`'s text (none without memory for it) and takes
+  /// over `throwable`, a global reference (null: none).
   cJBExceptStd(Detail detail, jobject throwable) noexcept;
-  /// Shares what `other` carries.
+  /// Refers to the Java exception of `other` and shares its detail.
   cJBExceptStd(const cJBExceptStd& other) noexcept;
-  /// Gives up what it carried and shares what `other` carries.
+  /// Gives up what it carried and carries what `other` does, as a copy.
   cJBExceptStd& operator=(const cJBExceptStd& other) noexcept;
 
   /// The type name and message of the cJBExcept part, for what().
@@ -208,8 +209,11 @@ protected:
 
 private:
   friend class cJBExceptJavaException;
-  friend class cJBExceptJavaExceptionStd;
-  zor_ebutil_detail::ExceptExtra* m_pExtra;  // shared by the copies, or null
+  // The Java exception, a global reference of this object's own, or null.
+  jobject m_throwable;
+  // The detail and the text of what(), shared by the copies; null until
+  // what() is first asked for one without a detail.
+  mutable std::atomic<zor_ebutil_detail::ExceptExtra*> m_pExtra;
 };
 
 /// Addition: the cJBExceptJNIFailure that the library throws, also a
@@ -245,8 +249,8 @@ private:
 };
 
 /// Addition: the cJBExceptJavaException that the library throws. It carries
-/// the Java exception (a global reference, shared by its copies and deleted
-/// with the last one, on whatever thread), so that it can be read
+/// the Java exception (a global reference of each copy's own, deleted with
+/// it on whatever thread), so that it can be read
 /// (cJBExceptJavaException::javaClassName and the others) and cJBNative
 /// throws that same Java object to the Java caller, from any thread the
 /// exception was caught on or carried to (`std::exception_ptr`). Also a
@@ -267,9 +271,9 @@ public:
   /// Takes over the global reference `kept.global` (null: none); the
   /// message is `name`, reported. The exception check's own form.
   cJBExceptJavaExceptionStd(zor_ebutil_detail::AdoptThrowable kept, const char* name);
-  /// Copies the message; shares the Java exception.
+  /// Copies the message; refers to the same Java exception.
   cJBExceptJavaExceptionStd(const cJBExceptJavaExceptionStd& other);
-  /// Gives back the message and, with the last copy, the global reference.
+  /// Gives back the message and the global reference.
   ~cJBExceptJavaExceptionStd() override;
 
 private:

@@ -88,6 +88,16 @@ void releaseThrowable(jobject global) noexcept {
   }
 }
 
+jobject copyThrowable(jobject global) noexcept {
+  if (global == nullptr) return nullptr;
+  try {
+    cJBThreadScope scope("zor_ebutil", true);
+    return scope.env()->functions->NewGlobalRef(scope.env(), global);
+  } catch (...) {
+    return nullptr;  // the thread could not be attached: the copy carries none
+  }
+}
+
 std::string javaPartOfWhat(jobject global) {
   std::string part;
   withEnvironment([&](JNIEnv* env) {

@@ -1,16 +1,17 @@
 #ifndef ZOR_EBUTIL_ERRORS_DETAIL_EXCEPT_EXTRA_H
 #define ZOR_EBUTIL_ERRORS_DETAIL_EXCEPT_EXTRA_H
 
-// Internal to the library: what an exception of cJBExceptStd shares with its
-// copies. The specified exception classes own one message each and are
-// copied with it; what the library's own exceptions carry beyond it (the
-// detail of a failure, the Java exception, the text of what()) is made once
-// and shared, so that copying one (as a catch by value or std::exception_ptr
-// may) costs no JNI call and cannot fail.
+// Internal to the library: what an exception of cJBExceptStd carries
+// beyond the specified classes' one message.
 //
-// The Java exception is a global reference. It is made and deleted by the
-// JNI layer (jni/java_exception.cpp defines the two functions below), as
-// bridge memory is; the error model needs nothing of the JNI layer's header.
+// The Java exception is a global reference that each exception object owns
+// (a copy makes its own), made and deleted by the JNI layer
+// (jni/java_exception.cpp defines the functions below), as bridge memory is;
+// the error model needs nothing of the JNI layer's header.
+//
+// The detail of a failure and the text of what() are made once and shared
+// by the copies (a catch by value, std::exception_ptr): an ExceptExtra,
+// made with the exception when it has a detail, else on the first what().
 
 #include <jni.h>
 
@@ -25,17 +26,19 @@ namespace zor_ebutil_detail {
 // VM left. Never throws.
 void releaseThrowable(jobject global) noexcept;
 
+// A new global reference to the object of the global reference `global`,
+// made on the calling thread (attached for the call if it must be); null for
+// null, or when none can be made. Never throws.
+jobject copyThrowable(jobject global) noexcept;
+
 // ": <class>" or ": <class>: <message>" of the Java exception `global`, for
 // what(); empty when the calling thread has no environment or a Java
 // exception is pending on it. May throw std::bad_alloc.
 std::string javaPartOfWhat(jobject global);
 
 struct ExceptExtra {
-  ExceptExtra(const char* detailText, jobject global)
-      : detail(detailText != nullptr ? detailText : ""),
-        hasDetail(detailText != nullptr),
-        throwable(global) {}
-  ~ExceptExtra() { releaseThrowable(throwable); }
+  explicit ExceptExtra(const char* detailText)
+      : detail(detailText != nullptr ? detailText : ""), hasDetail(detailText != nullptr) {}
   ExceptExtra(const ExceptExtra&) = delete;
   ExceptExtra& operator=(const ExceptExtra&) = delete;
 
@@ -53,7 +56,6 @@ struct ExceptExtra {
   std::atomic<int> owners{1};
   const std::string detail;
   const bool hasDetail;
-  const jobject throwable;  // a global reference, or null
 
   // what(), made on its first call; copies on other threads may ask at once.
   std::mutex whatLock;
