@@ -12,6 +12,7 @@
 #include "throws.h"
 #include "typed/cJBNativeMethod.h"
 #include "typed/cJBTyped.h"
+#include "native_functions.h"
 
 // Native methods bound from C++ with a table made of names and functions:
 // the descriptors the compiler computes are the ones the VM looks for
@@ -24,30 +25,12 @@ using zortest::RecordingEnv;
 using zortest::throwsNamed;
 using Names = std::vector<std::string>;
 
-ZOR_EBUTIL_JAVA_CLASS(Point, "zortest.surface.Point");
-
-jint JNICALL parse(JNIEnv* env, jclass, jstring text) {
-  return cJBNative(env, [&] { return static_cast<jint>(std::stoi(cJBJNI::toStdString(env, text))); });
-}
-
-jstring JNICALL greet(JNIEnv* env, jobject, jstring who) {
-  return cJBNative(env, [&] {
-    return cJBJNI::toJavaString(env, "hello " + cJBJNI::toStdString(env, who), cJBJNI::LOCAL_REF);
-  });
-}
-
-jlong JNICALL sum(JNIEnv* env, jclass, jintArray values, jdouble scale) {
-  return cJBNative(env, [&] {
-    jlong total = 0;
-    for (jint v : cJBArrayElements<jint>(env, values)) total += v;
-    return static_cast<jlong>(static_cast<jdouble>(total) * scale);
-  });
-}
-
-int g_moved = 0;
-void JNICALL move(JNIEnv* env, jclass, jobject, jobjectArray all) {
-  g_moved = cJBJNI::GetArrayLength(env, all);
-}
+using zortest::surface::Point;
+using zortest::surface::g_moved;
+using zortest::surface::greet;
+using zortest::surface::move;
+using zortest::surface::parse;
+using zortest::surface::sum;
 
 class NativeMethods : public zortest::JvmTest {
 protected:
@@ -61,32 +44,6 @@ protected:
   }
   jclass natives = nullptr;
 };
-
-TEST_F(NativeMethods, EntriesCarryTheDescriptorOfTheFunctionsType) {
-  struct Case {
-    JNINativeMethod entry;
-    const char* name;
-    const char* descriptor;  // as javap -s prints it for the Java declaration
-    void* function;
-  };
-  const Case cases[] = {
-      {cJBNativeMethod("parse", &parse), "parse", "(Ljava/lang/String;)I",
-       reinterpret_cast<void*>(&parse)},
-      {cJBNativeMethod("greet", &greet), "greet", "(Ljava/lang/String;)Ljava/lang/String;",
-       reinterpret_cast<void*>(&greet)},
-      {cJBNativeMethod("sum", &sum), "sum", "([ID)J", reinterpret_cast<void*>(&sum)},
-      {cJBNativeMethod<void(Point, cJBArrayOf<Point>)>("move", &move), "move",
-       "(Lzortest/surface/Point;[Lzortest/surface/Point;)V", reinterpret_cast<void*>(&move)},
-      // Without a signature, a jobject is an Object.
-      {cJBNativeMethod("move", &move), "move", "(Ljava/lang/Object;[Ljava/lang/Object;)V",
-       reinterpret_cast<void*>(&move)},
-  };
-  for (const Case& c : cases) {
-    EXPECT_STREQ(c.entry.name, c.name);
-    EXPECT_STREQ(c.entry.signature, c.descriptor);
-    EXPECT_EQ(c.entry.fnPtr, c.function);
-  }
-}
 
 TEST_F(NativeMethods, AWholeTableIsRegisteredInOneCallAndJavaReachesEachFunction) {
   static const JNINativeMethod methods[] = {
