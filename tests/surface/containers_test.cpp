@@ -11,6 +11,7 @@
 #include "jni/cJBJNI.h"
 #include "jni/cJBMonitor.h"
 #include "jvm.h"
+#include "probe.h"
 #include "primitives.h"
 #include "recording_env.h"
 #include "throws.h"
@@ -171,13 +172,7 @@ TYPED_TEST(Containers, CriticalGuardsAreRangesAndCallNothingInTheirRegion) {
 
 class Guards : public zortest::JvmTest {
 protected:
-  bool holds(jobject o) {
-    jclass probe = rawFindClass("zortest/surface/Probe");
-    jmethodID m = env->GetStaticMethodID(probe, "holds", "(Ljava/lang/Object;)Z");
-    const bool held = env->CallStaticBooleanMethod(probe, m, o) == JNI_TRUE;
-    EXPECT_FALSE(env->ExceptionCheck());
-    return held;
-  }
+  bool holds(jobject o) { return zortest::surface::holdsMonitor(env, o); }
   jobject newObject() {
     jclass c = rawFindClass("java/lang/Object");
     return env->NewObject(c, env->GetMethodID(c, "<init>", "()V"));

@@ -8,6 +8,7 @@
 
 #include "jni/cJBJNI.h"
 #include "jvm.h"
+#include "probe.h"
 #include "recording_env.h"
 #include "throws.h"
 
@@ -59,13 +60,7 @@ protected:
     EXPECT_NE(o, nullptr);
     return o;
   }
-  bool holds(jobject o) {
-    jclass probe = cls("zortest/surface/Probe");
-    jmethodID m = env->GetStaticMethodID(probe, "holds", "(Ljava/lang/Object;)Z");
-    const bool held = env->CallStaticBooleanMethod(probe, m, o) == JNI_TRUE;
-    EXPECT_FALSE(env->ExceptionCheck());
-    return held;
-  }
+  bool holds(jobject o) { return zortest::surface::holdsMonitor(env, o); }
   std::string nameOfMember(jobject member) {
     jclass c = env->GetObjectClass(member);
     jmethodID getName = env->GetMethodID(c, "getName", "()Ljava/lang/String;");
