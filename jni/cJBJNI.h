@@ -249,7 +249,9 @@ public:
   /// refuses, is cJBExceptJNIFailure "Throw".
   static void Throw(JNIEnv* env, jthrowable throwable);
   /// Asks the VM for room for `capacity` more local references; returns the
-  /// VM's status (0 when granted).
+  /// VM's status (0 when granted). Addition: a negative capacity is refused
+  /// with cJBExceptJNIFailure "EnsureLocalCapacity" before the VM is asked
+  /// (under -Xcheck:jni the VM would stop the process on it).
   static int EnsureLocalCapacity(JNIEnv* env, int capacity);
   /// Registers one native method of `clazz`. A registration the VM refuses is
   /// cJBExceptJavaException "RegisterNative"; a null class cJBExceptJNIFailure.
@@ -309,9 +311,9 @@ public:
 
   // ---- local frames (additions) --------------------------------------------
   /// Addition: a new frame for at least `capacity` local references. A frame
-  /// the VM refuses is cJBExceptJNIFailure "PushLocalFrame"
-  /// (cJBExceptJavaException if the VM raised an exception), and there is then
-  /// nothing to pop.
+  /// the VM refuses, and a negative capacity (refused before the VM is
+  /// asked), is cJBExceptJNIFailure "PushLocalFrame" (cJBExceptJavaException
+  /// if the VM raised an exception), and there is then nothing to pop.
   static void PushLocalFrame(JNIEnv* env, int capacity);
   /// Addition: ends the innermost frame, freeing its local references.
   /// `result` (one of them, or null) comes back as a new reference of the
