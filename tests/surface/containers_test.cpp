@@ -15,6 +15,7 @@
 #include "primitives.h"
 #include "recording_env.h"
 #include "throws.h"
+#include "tracker_spy.h"
 
 // Arrays as C++ ranges and containers, for the eight primitive types: the
 // elements and critical guards in a range-for, vectors to Java arrays and
@@ -239,6 +240,35 @@ TEST_F(Guards, TheMonitorLeavesAJavaExceptionRaisedInItsScopePending) {
   EXPECT_EQ(pendingClassName(), "java.lang.IllegalStateException");
   clearPending();
   EXPECT_FALSE(holds(lock));
+}
+
+}  // namespace
+
+namespace {
+
+// The tracker hears of each critical buffer twice, handed out and given
+// back, under the label it was borrowed with; the guards' under their names.
+TEST_F(Guards, CriticalBuffersAreNotedOutAndBack) {
+  using zortest::TrackerNote;
+  using Notes = std::vector<TrackerNote>;
+  jintArray array = cJBJNI::toJavaArray(env, std::vector<jint>{1, 2});
+  jstring text = cJBJNI::toJavaString(env, u"ab", cJBJNI::LOCAL_REF);
+  zortest::trackerNotes().clear();
+  void* elems = cJBJNI::GetPrimitiveArrayCritical(env, array, nullptr, "raw");
+  cJBJNI::ReleasePrimitiveArrayCritical(env, array, elems, 0, "raw");
+  const jchar* chars = cJBJNI::GetStringCritical(env, text, nullptr, "text");
+  cJBJNI::ReleaseStringCritical(env, text, chars, "text");
+  EXPECT_EQ(zortest::trackerNotes(),
+            (Notes{{TrackerNote::Track, elems, "raw"}, {TrackerNote::Untrack, elems, "raw"},
+                   {TrackerNote::Track, chars, "text"}, {TrackerNote::Untrack, chars, "text"}}));
+  zortest::trackerNotes().clear();
+  const void* guarded = nullptr;
+  {
+    cJBCriticalArray<jint> guard(env, array);
+    guarded = guard.get();
+  }
+  EXPECT_EQ(zortest::trackerNotes(), (Notes{{TrackerNote::Track, guarded, "cJBCriticalArray"},
+                                            {TrackerNote::Untrack, guarded, "cJBCriticalArray"}}));
 }
 
 }  // namespace
