@@ -23,7 +23,13 @@ import java.util.Map;
  *     abstract one, and {@code ShowBoth} extends both (a Java compiler refuses that source).</li>
  * <li>{@code OddNames} declares a static method named {@link #ODD_NAME}, with a tab, a line feed
  *     and a backslash in it (the class file allows them).</li>
+ * <li>{@code KotlinList} is Kotlin's shape of {@code kotlin.collections.AbstractList}: an abstract
+ *     {@code getSize()I} and a bridge {@code size()I} that calls it; {@code KotlinListChild}
+ *     extends it. {@code Covariant} has {@code make()String} and the covariant bridge
+ *     {@code make()Object} that calls it.</li>
  * </ul>
+ *
+ * <p>The loader gives out the class files as resources too, as a jar's loader does.
  */
 public final class ForeignClasses {
     private ForeignClasses() {}
@@ -54,6 +60,14 @@ public final class ForeignClasses {
         add(ClassFileWriter.anInterface(PACKAGE + "ShowBoth", PACKAGE + "ShowDefault", PACKAGE + "ShowAbstract"));
         add(ClassFileWriter.aClass(PACKAGE + "OddNames", OBJECT)
                 .method(PUBLIC | STATIC, ODD_NAME, "()V"));
+        add(new ClassFileWriter(PUBLIC | ClassFileWriter.SUPER | ABSTRACT, PACKAGE + "KotlinList", OBJECT)
+                .method(PUBLIC | ABSTRACT, "getSize", "()I")
+                .bridge("size", "()I", PACKAGE + "KotlinList", "getSize", "()I"));
+        add(ClassFileWriter.aClass(PACKAGE + "KotlinListChild", PACKAGE + "KotlinList")
+                .method(PUBLIC, "getSize", "()I"));
+        add(ClassFileWriter.aClass(PACKAGE + "Covariant", OBJECT)
+                .method(PUBLIC, "make", "()Ljava/lang/String;")
+                .bridge("make", "()Ljava/lang/Object;", PACKAGE + "Covariant", "make", "()Ljava/lang/String;"));
     }
 
     private static void add(ClassFileWriter writer) {
@@ -76,6 +90,14 @@ public final class ForeignClasses {
                 throw new ClassNotFoundException(name);
             }
             return defineClass(name, bytes, 0, bytes.length);
+        }
+
+        @Override
+        public java.io.InputStream getResourceAsStream(String name) {
+            byte[] bytes = name.endsWith(".class")
+                    ? FILES.get(name.substring(0, name.length() - 6).replace('/', '.'))
+                    : null;
+            return bytes != null ? new java.io.ByteArrayInputStream(bytes) : super.getResourceAsStream(name);
         }
     };
 
