@@ -673,6 +673,27 @@ public final class ReflHelpersTest {
             check("bridges: describeMethod" + row(c), ReflObject.describeMethod(cls(c[0]), str(c[1]), null,
                     num(c[2])), c[4]);
         }
+        // Only the class file tells that Sizes's bridge size()I stands for getSize(), not size()J.
+        Class<?> sizes = ForeignClasses.get("zortest.foreign.Sizes");
+        check("bridges: doesClassHaveMethod(Sizes, size, 3): the bridge and size()J",
+                ReflObject.doesClassHaveMethod(sizes, "size", SUP | EXACT), 2);
+        check("bridges: describeMethod(Sizes, size, ()I, 3)", ReflObject.describeMethod(sizes, "size", "()I", 3),
+                "size\t()I\t4161\tzortest.foreign.Sizes");
+        // Without a class file, a bridge beside a method of its name and parameter count that is
+        // no bridge stands for it; one without such a method is a member.
+        Object[][] withoutFile = {
+            {"zortest.foreign.Sizes", "size", 1},
+            {"zortest.foreign.Covariant", "make", 1},
+            {"zortest.foreign.KotlinList", "size", 1},
+        };
+        for (Object[] c : withoutFile) {
+            check("bridges without the class file: doesClassHaveMethod(" + c[0] + ", " + c[1] + ", 3)",
+                    ReflObject.doesClassHaveMethod(ForeignClasses.getWithoutFile(str(c[0])), str(c[1]), SUP | EXACT),
+                    c[2]);
+        }
+        check("bridges without the class file: describeMethod(Covariant, make, null, 3)",
+                ReflObject.describeMethod(ForeignClasses.getWithoutFile("zortest.foreign.Covariant"), "make", null, 3),
+                "make\t()Ljava/lang/String;\t1\tzortest.foreign.Covariant");
         check("bridges: getSignatureByNameAndSig(KotlinListChild, SIZE, null, 13)",
                 ReflObject.getSignatureByNameAndSig(kotlinChild, "SIZE", null, 13), "()I");
         check("bridges: getSignatureByNameAndSig(ShownOverHidden, label, (Ljava/lang/String;), 13)",
