@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "jvm.h"
 #include "refl_support.h"
 
@@ -157,7 +159,9 @@ TEST_F(ToolAgreementTest, TheToolAndTheLibraryAnswerAlikeOverASampleOfJavaBase) 
   const char* chars = env->GetStringUTFChars(text, nullptr);
   const std::string lines = chars;
   env->ReleaseStringUTFChars(text, chars);
-  const std::string file = ::testing::TempDir() + "zor_reflect_agreement_questions.txt";
+  // One file a process: the plain and the -Xcheck:jni run may run at once.
+  const std::string file =
+      ::testing::TempDir() + "zor_reflect_agreement_questions." + std::to_string(getpid()) + ".txt";
   std::ofstream(file) << lines;
 
   const std::string command = std::string("'") + ZOR_REFLECT_TOOL + "' --json batch --file '" + file + "'";
@@ -174,6 +178,7 @@ TEST_F(ToolAgreementTest, TheToolAndTheLibraryAnswerAlikeOverASampleOfJavaBase) 
     answer.clear();
   }
   pclose(tool);
+  std::remove(file.c_str());
 
   std::istringstream in(lines);
   size_t asked = 0, agreed = 0;
