@@ -102,9 +102,13 @@ final class ReflIndex {
             }
         }
 
+        /**
+         * A method; a bridge never counts as synthetic here: one that is a member stands for a
+         * method that a Java compiler sees (a non-public superclass's, or the one it calls).
+         */
         static Member of(Method m, boolean ownBridge) {
             return new Member(m.getName(), m.getDeclaringClass(), m.getModifiers(), m.getParameterTypes(),
-                    m.getReturnType(), ownBridge, m.isSynthetic());
+                    m.getReturnType(), ownBridge, m.isSynthetic() && !m.isBridge());
         }
 
         static Member of(Constructor<?> c) {

@@ -694,6 +694,13 @@ public final class ReflHelpersTest {
         check("bridges without the class file: describeMethod(Covariant, make, null, 3)",
                 ReflObject.describeMethod(ForeignClasses.getWithoutFile("zortest.foreign.Covariant"), "make", null, 3),
                 "make\t()Ljava/lang/String;\t1\tzortest.foreign.Covariant");
+        // A bridge that is a member does not give way to a declared method as a synthetic one does.
+        check("bridges: getSignatureByNameAndSig(HijrahDate, until, null, 13): two, none chosen",
+                ReflObject.getSignatureByNameAndSig(java.time.chrono.HijrahDate.class, "until", null, 13), null);
+        check("bridges: getSignatureByNameAndSig(HijrahDate, until, (Ljava/time/temporal/Temporal;Ljava/time/temporal/TemporalUnit;), 13)",
+                ReflObject.getSignatureByNameAndSig(java.time.chrono.HijrahDate.class, "until",
+                        "(Ljava/time/temporal/Temporal;Ljava/time/temporal/TemporalUnit;)", 13),
+                "(Ljava/time/temporal/Temporal;Ljava/time/temporal/TemporalUnit;)J");
         check("bridges: getSignatureByNameAndSig(KotlinListChild, SIZE, null, 13)",
                 ReflObject.getSignatureByNameAndSig(kotlinChild, "SIZE", null, 13), "()I");
         check("bridges: getSignatureByNameAndSig(ShownOverHidden, label, (Ljava/lang/String;), 13)",
