@@ -951,6 +951,18 @@ public final class ReflHelpersTest {
                 "Ljava/lang/ClassLoader;");
         check("hidden: getFieldNameUniqueMatch(Class, CLASSLOADER)",
                 ReflObject.getFieldNameUniqueMatch(Class.class, "CLASSLOADER", 1), "classLoader");
+        // The public members for generated code come from the same index: a public field that
+        // reflection hides is there, and of two fields of one name the one field resolution
+        // finds (TwinA's, the first interface).
+        check("hidden: describePublicMembers(Reflection) lists ALL_MEMBERS",
+                com.morvik.javab.ReflPublic.describePublicMembers(Class.forName("jdk.internal.reflect.Reflection"))
+                        .contains("field\tALL_MEMBERS\tLjava/util/Set;\t25\tjdk.internal.reflect.Reflection\n"),
+                true);
+        String twins = com.morvik.javab.ReflPublic.describePublicMembers(TwinBoth.class);
+        check("hidden: describePublicMembers(TwinBoth) fields",
+                twins.substring(0, twins.indexOf("ctor")),
+                "field\tONLY_A\tLjava/lang/String;\t25\tzortest.refl.TwinA\n"
+                        + "field\tTWIN\tI\t25\tzortest.refl.TwinA\n");
     }
 
     /** A class loader of the test's own, to inherit from ClassLoader. */
