@@ -614,9 +614,9 @@ cJBReflFlags cJBReflUtil::defaultFlags(cJBReflQuery query) {
 
 #define ZOR_EBUTIL_UNPACK(...) __VA_ARGS__
 
-#define ZOR_EBUTIL_REFL_QUERY(Result, Query, Parameters, Arguments)     \
-  Result cJBReflUtil::Query(JNIEnv* env, ZOR_EBUTIL_UNPACK Parameters) { \
-    return ask<Result>(cJBReflQuery::Query, env != nullptr ? env : m_env, \
+#define ZOR_EBUTIL_REFL_QUERY(Result, Query, Parameters, Arguments)        \
+  Result cJBReflUtil::Query(JNIEnv* env, ZOR_EBUTIL_UNPACK Parameters) {    \
+    return ask<Result>(cJBReflQuery::Query, env != nullptr ? env : m_env,   \
                        Given(ZOR_EBUTIL_UNPACK Arguments), cJBReflFlags()); \
   }
 
