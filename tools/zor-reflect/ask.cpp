@@ -47,8 +47,8 @@ struct QuestionFlags {
   static cJBReflFlags fieldType() { return cJBReflUtil::defaultFlags(cJBReflQuery::getFieldType); }
 };
 
-void describeSelection(Answer& answer, bool found, const MemberRow& row) {
-  answer.flag("static", found, row.isStatic);
+void describeSelection(Answer& answer, bool found, const Member& row) {
+  answer.flag("static", found, row.isStatic());
   answer.text("memberName", found, row.name);
   answer.text("declaringClass", found, row.declaringClass);
 }
@@ -62,8 +62,8 @@ bool ambiguousField(Session& session, jclass type, const char* name, bool exactC
                                                                        : cJBReflFlags::METHODNAME_MATCH_LOOSE);
     std::map<std::string, int> seen;
     bool any = false;
-    for (const MemberRow& row : session.members(type, name, flags)) {
-      if (row.kind != "field") continue;
+    for (const Member& row : session.members(type, name, flags)) {
+      if (row.kind != Member::Field) continue;
       any = true;
       if (++seen[row.name] > 1) return true;
     }
@@ -77,14 +77,14 @@ void askInit(Session& session, Answer& answer, const Question& q, const ClassEnt
              const QuestionFlags& flags) {
   JNIEnv* env = session.env();
   const char* signature = q.args.size() > 2 ? q.args[2].c_str() : nullptr;
-  std::vector<MemberRow> ctors = session.members(entry.type, "<init>", cJBReflFlags::METHODNAME_MATCH_EXACTCASE);
+  std::vector<Member> ctors = session.members(entry.type, "<init>", cJBReflFlags::METHODNAME_MATCH_EXACTCASE);
   answer.exists("exists", !ctors.empty());
   answer.owned("signature", cJBReflUtil::getCtorSignature(env, entry.name.c_str(), signature, flags.selection()));
   const Item selected = answer.items.back();  // a copy: the vector grows below
   answer.text("returnType", selected.present, "V");
-  MemberRow row;
-  for (const MemberRow& ctor : ctors) {
-    if (selected.present && ctor.descriptor == selected.value) row = ctor;
+  Member row;
+  for (const Member& ctor : ctors) {
+    if (selected.present && ctor.descriptor() == selected.value) row = ctor;
   }
   describeSelection(answer, selected.present, row);
   answer.items.push_back({Item::Extra, "uniqueName", ctors.size() == 1, "<init>"});
@@ -168,7 +168,7 @@ Answer ask(Session& session, const Question& q) {
       askInit(session, answer, q, entry, flags);
       return answer;
     }
-    MemberRow row;
+    Member row;
     // The name as asked selects first; in loose matching, then any spelling.
     const cJBReflFlags spelledFlags = flags.selection() | cJBReflFlags::METHODNAME_MATCH_EXACTCASE;
     if (method) {
