@@ -288,13 +288,6 @@ void cJBJNI::ThrowNew(JNIEnv* env, const char* className, const char* message) {
   throwJNIFailure("ThrowNew");
 }
 
-int cJBJNI::EnsureLocalCapacity(JNIEnv* env, int capacity) {
-  env = resolveEnv(env, "EnsureLocalCapacity");
-  int status = functions(env).EnsureLocalCapacity(env, capacity);
-  Frame::check(env, "EnsureLocalCapacity");
-  return status;
-}
-
 void cJBJNI::RegisterNative(JNIEnv* env, jclass clazz, JNINativeMethod method) {
   env = resolveEnv(env, "RegisterNative");
   if (clazz == nullptr) throwJNIFailure("RegisterNative");  // the VM would crash on it
