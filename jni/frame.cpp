@@ -176,7 +176,10 @@ Frame::Outcome Frame::settlePending(JNIEnv* env, const char* expectedClassName, 
     // The handler runs on this call's thread, and may need its environment.
     const zor_ebutil_detail::HandledCall call(env);
     handler->handleException(throwable);
-    *kept = jni.NewGlobalRef(env, throwable);
+    // A handler that left a Java exception of its own pending has the VM
+    // take no call but the exception functions: the throwable then goes
+    // without its global reference.
+    if (!jni.ExceptionCheck(env)) *kept = jni.NewGlobalRef(env, throwable);
   } else {
     // The exception thrown carries the Java exception itself, in a global
     // reference: it outlives this frame and serves any thread it reaches.
