@@ -8,19 +8,8 @@
 
 #include "counter_gen.h"
 
-namespace {
-
 using zor_gen::bindings::Counter;
 using zor_gen::java::lang::StringBuilder;
-
-std::string text(JNIEnv* env, jstring s) {
-  const char* chars = cJBJNI::GetStringUTFChars(env, s, nullptr, "text");
-  std::string copy(chars);
-  cJBJNI::ReleaseStringUTFChars(env, s, chars, "text");
-  return copy;
-}
-
-}  // namespace
 
 int main() {
   std::string classPath = std::string("-Djava.class.path=") + COUNTER_JAR;
@@ -37,17 +26,18 @@ int main() {
   }
   cJBJNI::init(env);
 
-  cJBLocalRef<jstring> name(env, cJBJNI::NewStringUTF(env, "clicks", cJBJNI::LOCAL_REF));
+  cJBLocalRef<jstring> name(env, cJBJNI::toJavaString(env, "clicks", cJBJNI::LOCAL_REF));
   auto counter = Counter::new_(env, name);
   Counter::add(env, counter, 2);
   Counter::add(env, counter, 3);
   cJBLocalRef<jstring> described = Counter::describe(env, counter);
-  std::printf("%s\nmade: %d\n", text(env, described.get()).c_str(), static_cast<int>(Counter::get_made(env)));
+  std::printf("%s\nmade: %d\n", cJBJNI::toStdString(env, described.get()).c_str(),
+              static_cast<int>(Counter::get_made(env)));
 
-  cJBLocalRef<jstring> hello(env, cJBJNI::NewStringUTF(env, "hello", cJBJNI::LOCAL_REF));
+  cJBLocalRef<jstring> hello(env, cJBJNI::toJavaString(env, "hello", cJBJNI::LOCAL_REF));
   auto builder = StringBuilder::new_Ljava_lang_String_2(env, hello);
   StringBuilder::reverse(env, builder);
   cJBLocalRef<jstring> reversed = StringBuilder::toString(env, builder);
-  std::printf("reversed: %s\n", text(env, reversed.get()).c_str());
+  std::printf("reversed: %s\n", cJBJNI::toStdString(env, reversed.get()).c_str());
   return 0;
 }

@@ -7,19 +7,6 @@
 #   BUILD_DIR  the build tree to install   WORK  scratch directory
 #   CXX        the C++ compiler            RELOCATE  ON to move the prefix
 cmake_minimum_required(VERSION 3.25)
-file(REMOVE_RECURSE ${WORK})
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK}/prefix
-  RESULT_VARIABLE rc OUTPUT_QUIET)
-if(rc)
-  message(FATAL_ERROR "install failed")
-endif()
-set(prefix ${WORK}/prefix)
-if(RELOCATE)
-  file(MAKE_DIRECTORY ${WORK}/moved)
-  file(RENAME ${WORK}/prefix ${WORK}/moved/elsewhere)
-  set(prefix ${WORK}/moved/elsewhere)
-endif()
-
 function(run what)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
   if(rc)
@@ -27,6 +14,15 @@ function(run what)
   endif()
   set(out "${out}" PARENT_SCOPE)
 endfunction()
+
+file(REMOVE_RECURSE ${WORK})
+run("install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK}/prefix)
+set(prefix ${WORK}/prefix)
+if(RELOCATE)
+  file(MAKE_DIRECTORY ${WORK}/moved)
+  file(RENAME ${WORK}/prefix ${WORK}/moved/elsewhere)
+  set(prefix ${WORK}/moved/elsewhere)
+endif()
 
 set(src ${WORK}/src)
 set(bin ${WORK}/build)

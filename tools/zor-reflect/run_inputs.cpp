@@ -14,13 +14,8 @@ namespace fs = std::filesystem;
 
 std::vector<RunInput> runInputs(const std::string& classPath, const std::string& helperJar) {
   std::vector<RunInput> inputs;
-  const std::string expanded = expandWildcards(classPath);
-  size_t start = 0;
-  while (start <= expanded.size()) {
-    size_t end = expanded.find(kPathSeparator, start);
-    if (end == std::string::npos) end = expanded.size();
-    if (end > start) inputs.push_back({expanded.substr(start, end - start), "the class path entry"});
-    start = end + 1;
+  for (const std::string& entry : classPathEntries(expandWildcards(classPath))) {
+    if (!entry.empty()) inputs.push_back({entry, "the class path entry"});
   }
   const std::string archive = classArchiveFor(helperJar);
   inputs.push_back({helperJar, "the helper jar"});
