@@ -24,7 +24,8 @@ foreach(required
     "cJBBorrowed::giveBack" "cJBNativeBoundary::raise"
     "cJBKeepingExceptionHandler::handleException"
     "cJBReflMember::~cJBReflMember()" "cJBReflUtil::getMethodMember(" "cJBReflUtil::getFieldMember("
-    "cJBReflUtil::getMethodSignature(JNIEnv_*, _jobject*, char const*, char const*, cJBReflFlags)")
+    "cJBReflUtil::getMethodSignature(JNIEnv_*, _jobject*, char const*, char const*, cJBReflFlags)"
+    "cJBReflUtil::defaultFlags(cJBReflQuery)")
   string(FIND "${symbols}" "${required}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "${required} is not exported")

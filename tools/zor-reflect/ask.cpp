@@ -20,37 +20,31 @@ void Answer::owned(const char* key, char* value, Item::Kind kind) {
 
 namespace {
 
-// The flags of one question, given to cJBReflUtil's flags forms: what each
-// specified query combines from the flag variables, with exact case when the
-// question asks for it, and a checked return type when its signature gives
-// one. zor-reflect never changes the flag variables.
+// The flags of one question, given to cJBReflUtil's flags forms: those that
+// each query combines from the flag variables (cJBReflUtil::defaultFlags),
+// with exact case when the question asks for it, and a checked return type
+// when its signature gives one. zor-reflect never changes the flag variables.
 struct QuestionFlags {
   bool exactCase = false;
   bool checkReturnType = false;
 
-  cJBReflFlags nameCase() const {
-    return exactCase ? cJBReflFlags::METHODNAME_MATCH_EXACTCASE : cJBReflFlags::METHODNAME_MATCH_LOOSE;
+  cJBReflFlags of(cJBReflQuery query) const {
+    cJBReflFlags flags = cJBReflUtil::defaultFlags(query);
+    return exactCase ? flags | cJBReflFlags::METHODNAME_MATCH_EXACTCASE : flags;
   }
-  cJBReflFlags returnCheck() const {
-    return checkReturnType ? cJBReflFlags::RETURNTYPE_CHECK : cJBReflFlags::RETURNTYPE_NOCHECK;
-  }
-  // getMethodSignature's and getCtorSignature's: widening, inherited members.
+  // getMethodSignature's, which are getCtorSignature's too.
   cJBReflFlags selection() const {
-    return returnCheck() | cJBReflFlags::DATA_PROMOTION_MATCH | nameCase() | cJBReflFlags::CHECK_SUPERCLASSES;
+    cJBReflFlags flags = of(cJBReflQuery::getMethodSignature);
+    return checkReturnType ? flags.without(cJBReflFlags::RETURNTYPE_NOCHECK) : flags;
   }
   // getMethodReturnType's: the return type, if given, is always checked.
-  cJBReflFlags returnType() const {
-    return cJBReflFlags::DATA_PROMOTION_MATCH | nameCase() | cJBReflFlags::CHECK_SUPERCLASSES;
-  }
-  // doesClassHaveMethod's (without its return-type switch) and doesClassHaveField's.
-  cJBReflFlags count() const { return cJBReflFlags::RETURNTYPE_NOCHECK | nameCase() | cJBReflFlags::CHECK_SUPERCLASSES; }
-  // getMethodNameUniqueMatch's, getFieldNameUniqueMatch's and the listings'.
-  cJBReflFlags names() const { return nameCase() | cJBReflFlags::CHECK_SUPERCLASSES; }
+  cJBReflFlags returnType() const { return of(cJBReflQuery::getMethodReturnType); }
+  // doesClassHaveField's, which are doesClassHaveMethod's without its return-type switch.
+  cJBReflFlags count() const { return of(cJBReflQuery::doesClassHaveField); }
+  // getMethodNameUniqueMatch's, the same as getFieldNameUniqueMatch's; the listings' too.
+  cJBReflFlags names() const { return of(cJBReflQuery::getMethodNameUniqueMatch); }
   // getFieldType's: exact case always.
-  static cJBReflFlags fieldType() {
-    return cJBReflFlags::RETURNTYPE_NOCHECK | cJBReflFlags::DATA_PROMOTION_MATCH |
-           cJBReflFlags::METHODNAME_MATCH_EXACTCASE | cJBReflFlags::CHECK_SUPERCLASSES;
-  }
+  static cJBReflFlags fieldType() { return cJBReflUtil::defaultFlags(cJBReflQuery::getFieldType); }
 };
 
 void describeSelection(Answer& answer, bool found, const Member& row) {

@@ -196,7 +196,7 @@ std::vector<Member> Session::publicMembers(jclass type) {
   if (publicHelper_ == nullptr) {
     publicHelper_ = cJBJNI::FindClass(env_, "com/morvik/javab/ReflPublic", cJBJNI::GLOBAL_REF, "zor-reflect");
     describePublic_ = cJBJNI::GetStaticMethodID(env_, publicHelper_, "describePublicMembers",
-                                                "(Ljava/lang/Class;)Ljava/lang/String;");
+                                                cJBDescriptor<jstring(jclass)>::value);
   }
   jvalue args[1];
   args[0].l = type;
@@ -256,11 +256,11 @@ void Session::bindAdditions() {
   // The additions to the helper classes that zor-reflect uses besides cJBReflUtil.
   helper_ = cJBJNI::FindClass(env_, "com/morvik/javab/ReflObject", cJBJNI::GLOBAL_REF, "zor-reflect");
   describeError_ =
-      cJBJNI::GetStaticMethodID(env_, helper_, "getMembersError", "(Ljava/lang/Class;)Ljava/lang/String;");
+      cJBJNI::GetStaticMethodID(env_, helper_, "getMembersError", cJBDescriptor<jstring(jclass)>::value);
   describeMembers_ = cJBJNI::GetStaticMethodID(env_, helper_, "describeMembers",
-                                               "(Ljava/lang/Class;Ljava/lang/String;I)Ljava/lang/String;");
+                                               cJBDescriptor<jstring(jclass, jstring, jint)>::value);
   describeDeclaredMembers_ = cJBJNI::GetStaticMethodID(env_, helper_, "describeDeclaredMembers",
-                                                       "(Ljava/lang/Class;Ljava/lang/String;I)Ljava/lang/String;");
+                                                       cJBDescriptor<jstring(jclass, jstring, jint)>::value);
 }
 
 jclass Session::load(const std::string& binary, const std::string& name, std::string* failure) {
