@@ -608,8 +608,9 @@ public:
   /// in one call (cJBNativeMethod makes a table entry from a name and a C++
   /// function). A method the class does not declare native is the VM's
   /// `NoSuchMethodError`, as cJBExceptJavaException "RegisterNatives"; a null
-  /// class, a null table of a count other than 0, or a negative count is
-  /// refused, and so is an error status.
+  /// class, a null table of a count other than 0, a negative count, or an
+  /// entry without a name, a descriptor or a function is refused before the
+  /// VM is asked, and so is an error status.
   static void RegisterNatives(JNIEnv* env, jclass clazz, const JNINativeMethod* methods,
                               jint count);
   /// Addition: RegisterNatives() of a whole table, its length counted by the
