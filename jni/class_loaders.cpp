@@ -21,6 +21,7 @@
 #include "jni/cJBJNI.h"
 #include "jni/cJBThreadScope.h"
 #include "jni/detail/frame.h"
+#include "typed/detail/lookup.h"
 
 using zor_ebutil_detail::functions;
 
@@ -296,6 +297,9 @@ jint cJBJNI::onLoad(JavaVM* vm) {
     return JNI_VERSION_1_8;
   }
   cJBThreadScope::noteEnvironment(env);
+  // A library loaded again whose image stayed in memory: its handles'
+  // slots of the classes of the loader that is gone are emptied first.
+  cJBTypedSlots::releaseCollected(env);
   jobject loader = loaderOfLibraryLoader(env);
   if (loader != nullptr && !isSystemLoader(env, loader)) learn(env, loader);
   functions(env).DeleteLocalRef(env, loader);
@@ -307,6 +311,7 @@ void cJBJNI::onUnload(JavaVM* vm) {
   if (vm == nullptr || vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_2) != JNI_OK) {
     return;
   }
+  cJBTypedSlots::releaseCollected(env);
   std::lock_guard<std::mutex> lock(g_lock);
   forgetCollectedLoaders(env);
 }
@@ -321,6 +326,7 @@ void cJBJNI::noteNativeCaller(JNIEnv* env) noexcept {
   if (g_callerNoted.exchange(true, std::memory_order_acq_rel)) return;
   jvmtiEnv* tool = toolInterface(env);
   if (tool == nullptr) return;
+  cJBTypedSlots::releaseCollected(env);
   jvmtiFrameInfo frame;
   jint count = 0;
   // The top frame is the native method that entered cJBNative.

@@ -4,7 +4,11 @@
 // which have no Java frame: they find the plugin loader's classes only
 // through the loader the library learned. Built twice: with
 // ZORTEST_LEARN_ON_LOAD its JNI_OnLoad learns the loader (cJBJNI::onLoad);
-// without, the first native method in cJBNative does.
+// without, the first native method in cJBNative does. With
+// ZORTEST_KEEP_IMAGE (and default visibility) the typed layer's inline data
+// are unique symbols of the library, which make the dynamic linker keep its
+// image once loaded: loaded again, it still holds what its handles found for
+// the previous loader, which cJBJNI::onLoad and onUnload release.
 #include <jni.h>
 
 #include <string>
@@ -16,7 +20,11 @@
 #include "jni/cJBThreadScope.h"
 #include "typed/cJBTyped.h"
 
+#if defined(ZORTEST_KEEP_IMAGE)
+namespace zortest_plugin {
+#else
 namespace {
+#endif
 
 ZOR_EBUTIL_JAVA_CLASS(PluginOnly, "zortest/loaders/plugin/PluginOnly");
 ZOR_EBUTIL_JAVA_CLASS(LoaderProbe, "zortest/typed/LoaderProbe");
@@ -65,6 +73,9 @@ std::string onNewThread(JavaVM* vm, bool scope) {
 }
 
 }  // namespace
+#if defined(ZORTEST_KEEP_IMAGE)
+using namespace zortest_plugin;
+#endif
 
 extern "C" {
 
