@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "jni/cJBClassSlots.h"
 #include "jni/cJBJNI.h"
 #include "jni/cJBThreadScope.h"
 #include "jni/detail/frame.h"
-#include "typed/detail/lookup.h"
 
 using zor_ebutil_detail::functions;
 
@@ -299,7 +299,7 @@ jint cJBJNI::onLoad(JavaVM* vm) {
   cJBThreadScope::noteEnvironment(env);
   // A library loaded again whose image stayed in memory: its handles'
   // slots of the classes of the loader that is gone are emptied first.
-  cJBTypedSlots::releaseCollected(env);
+  cJBClassSlots::releaseCollected(env);
   jobject loader = loaderOfLibraryLoader(env);
   if (loader != nullptr && !isSystemLoader(env, loader)) learn(env, loader);
   functions(env).DeleteLocalRef(env, loader);
@@ -311,7 +311,7 @@ void cJBJNI::onUnload(JavaVM* vm) {
   if (vm == nullptr || vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_2) != JNI_OK) {
     return;
   }
-  cJBTypedSlots::releaseCollected(env);
+  cJBClassSlots::releaseCollected(env);
   std::lock_guard<std::mutex> lock(g_lock);
   forgetCollectedLoaders(env);
 }
@@ -326,7 +326,7 @@ void cJBJNI::noteNativeCaller(JNIEnv* env) noexcept {
   if (g_callerNoted.exchange(true, std::memory_order_acq_rel)) return;
   jvmtiEnv* tool = toolInterface(env);
   if (tool == nullptr) return;
-  cJBTypedSlots::releaseCollected(env);
+  cJBClassSlots::releaseCollected(env);
   jvmtiFrameInfo frame;
   jint count = 0;
   // The top frame is the native method that entered cJBNative.

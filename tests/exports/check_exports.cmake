@@ -23,6 +23,9 @@ foreach(required
     "cJBJNI::toStdString" "cJBJNI::toJavaString" "cJBJNI::getExceptionHandler"
     "cJBBorrowed::giveBack" "cJBNativeBoundary::raise"
     "cJBKeepingExceptionHandler::handleException"
+    "cJBThreadScope::attachUntilThreadExit" "cJBThreadScope::heldEnv" "cJBThreadScope::m_nHeldThreads"
+    "cJBJNI::onLoad" "cJBJNI::onUnload" "cJBJNI::useClassLoader" "cJBJNI::noteNativeCaller"
+    "cJBClassSlots::noteClass" "cJBClassSlots::noteID" "cJBClassSlots::releaseCollected"
     "cJBReflMember::~cJBReflMember()" "cJBReflUtil::getMethodMember(" "cJBReflUtil::getFieldMember("
     "cJBReflUtil::getMethodSignature(JNIEnv_*, _jobject*, char const*, char const*, cJBReflFlags)")
   string(FIND "${symbols}" "${required}" at)

@@ -17,8 +17,8 @@
 #include <atomic>
 #include <type_traits>
 
+#include "../../jni/cJBClassSlots.h"
 #include "../../jni/cJBJNI.h"
-#include "../../zor_ebutil_export.h"
 
 #if defined(__GNUC__)
 #  define ZOR_EBUTIL_TYPED_COLD __attribute__((noinline, cold))
@@ -27,23 +27,6 @@
 #else
 #  define ZOR_EBUTIL_TYPED_COLD
 #endif
-
-/// Addition, internal to the typed layer: the record of the handles' slots,
-/// through which cJBJNI::onLoad and cJBJNI::onUnload empty the slots of
-/// classes that are gone (jni/typed_slots.cpp). Called on a handle's first
-/// use only.
-class ZOR_EBUTIL_API cJBTypedSlots {
-public:
-  cJBTypedSlots() = delete;
-  /// `slot` now holds `clazz`, a weak global reference the typed layer owns.
-  static void noteClass(std::atomic<jclass>* slot, jclass clazz) noexcept;
-  /// `slot` now holds `id`, an ID of `clazz`.
-  static void noteID(std::atomic<jmethodID>* slot, jmethodID id, jclass clazz) noexcept;
-  static void noteID(std::atomic<jfieldID>* slot, jfieldID id, jclass clazz) noexcept;
-  /// Empties the slots of classes that are gone, and deletes their
-  /// references.
-  static void releaseCollected(JNIEnv* env) noexcept;
-};
 
 namespace zor_ebutil_detail {
 
@@ -122,7 +105,7 @@ ZOR_EBUTIL_TYPED_COLD inline jclass lookUpClass(JNIEnv* env, std::atomic<jclass>
   jclass expected = nullptr;
   if (slot.compare_exchange_strong(expected, found, std::memory_order_acq_rel,
                                    std::memory_order_acquire)) {
-    cJBTypedSlots::noteClass(&slot, found);
+    cJBClassSlots::noteClass(&slot, found);
     return found;
   }
   // Another thread was first; its reference is the one kept.
@@ -175,7 +158,7 @@ ZOR_EBUTIL_TYPED_COLD ID lookUpMember(JNIEnv* env, std::atomic<jclass>& classSlo
   const jclass clazz = classOf(env, classSlot, member);
   const ID id = lookUpID<ID>(env, clazz, member);
   idSlot.store(id, std::memory_order_release);
-  cJBTypedSlots::noteID(&idSlot, id, clazz);
+  cJBClassSlots::noteID(&idSlot, id, clazz);
   return id;
 }
 

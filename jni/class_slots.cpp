@@ -1,4 +1,4 @@
-// The typed handles' slots, recorded on their first use so that they can be
+// The typed handles' slots (cJBClassSlots), recorded on their first use so that they can be
 // emptied once their class is gone. A class goes with its loader, and with
 // the loader the native library it loaded; a library whose image stays in
 // memory (one the dynamic linker may not unload) keeps its handles' IDs,
@@ -9,15 +9,13 @@
 // recorded: a slot the next loader's first use has filled again is left
 // alone.
 
-#include <jni.h>
+#include "jni/cJBClassSlots.h"
 
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include "jni/cJBJNI.h"
 #include "jni/detail/frame.h"
-#include "typed/detail/lookup.h"
 
 #if defined(_WIN32)
 #  include <windows.h>
@@ -92,19 +90,19 @@ void empty(void* slot, void* value) {
 
 }  // namespace
 
-void cJBTypedSlots::noteClass(std::atomic<jclass>* slot, jclass clazz) noexcept {
+void cJBClassSlots::noteClass(std::atomic<jclass>* slot, jclass clazz) noexcept {
   record(Entry::Kind::Class, slot, clazz, clazz);
 }
 
-void cJBTypedSlots::noteID(std::atomic<jmethodID>* slot, jmethodID id, jclass clazz) noexcept {
+void cJBClassSlots::noteID(std::atomic<jmethodID>* slot, jmethodID id, jclass clazz) noexcept {
   record(Entry::Kind::Method, slot, id, clazz);
 }
 
-void cJBTypedSlots::noteID(std::atomic<jfieldID>* slot, jfieldID id, jclass clazz) noexcept {
+void cJBClassSlots::noteID(std::atomic<jfieldID>* slot, jfieldID id, jclass clazz) noexcept {
   record(Entry::Kind::Field, slot, id, clazz);
 }
 
-void cJBTypedSlots::releaseCollected(JNIEnv* env) noexcept {
+void cJBClassSlots::releaseCollected(JNIEnv* env) noexcept {
   if (env == nullptr) return;
   const JNINativeInterface_& jni = functions(env);
   std::lock_guard<std::mutex> lock(g_lock);
