@@ -23,15 +23,18 @@
 /// Addition: an environment for the calling thread for the extent of a C++
 /// scope.
 ///
-/// On a thread the VM already knows (a Java thread, a native method, a thread
-/// attached by an enclosing scope) the constructor costs one `GetEnv` and the
-/// destructor nothing. On any other thread the constructor attaches it, and
+/// On a thread the VM already knows (a Java thread, a native method) the
+/// constructor costs one `GetEnv` and the destructor nothing; on a thread the
+/// library holds attached (by an enclosing scope, or until it ends) it costs
+/// a thread-local read. On any other thread the constructor attaches it, and
 /// the destructor detaches it again; scopes nest, and only the one that
 /// attached detaches. The VM is the one running in the process: the one named
 /// with cJBJNI::setJavaVM, else the VM of an environment the library has seen
-/// (the default one of cJBJNI::init, or one given to an owned reference, to
-/// cJBNative or to cJBKeepingExceptionHandler), else the first VM the JVM
-/// library lists as created (JNI_GetCreatedJavaVMs).
+/// on its own thread (one given to an owned reference, to cJBNative, to
+/// cJBKeepingExceptionHandler or to cJBJNI::onLoad), else the first VM the
+/// JVM library lists as created (JNI_GetCreatedJavaVMs), else, on the thread
+/// that called cJBJNI::init, the VM of its default environment. No
+/// environment is ever asked for its VM on another thread than its own.
 ///
 /// ```cpp
 /// std::thread worker([] {
