@@ -269,6 +269,13 @@ public:
   /// for the Java caller of a native method. A null throwable, or one the VM
   /// refuses, is cJBExceptJNIFailure "Throw".
   static void Throw(JNIEnv* env, jthrowable throwable);
+  /// Addition: raises a new `className` (dotted or slashed, found as
+  /// FindClass() finds it) made with the standard UTF-8 `message` (null: no
+  /// message) and leaves it pending, as Throw() does. A null or unknown class
+  /// name throws what FindClass() throws; a class the VM cannot make the
+  /// exception of (one that is no Throwable, or has no constructor taking a
+  /// String) is cJBExceptJNIFailure "ThrowNew", with nothing pending.
+  static void ThrowNew(JNIEnv* env, const char* className, const char* message);
   /// Asks the VM for room for `capacity` more local references; returns the
   /// VM's status (0 when granted). Addition: a negative capacity is refused
   /// with cJBExceptJNIFailure "EnsureLocalCapacity" before the VM is asked

@@ -26,6 +26,12 @@ foreach(required
     "cJBThreadScope::attachUntilThreadExit" "cJBThreadScope::heldEnv" "cJBThreadScope::m_nHeldThreads"
     "cJBJNI::onLoad" "cJBJNI::onUnload" "cJBJNI::useClassLoader" "cJBJNI::noteNativeCaller"
     "cJBClassSlots::noteClass" "cJBClassSlots::noteID" "cJBClassSlots::releaseCollected"
+    "cJBNativeBoundary::raise(JNIEnv_*, std::exception const&, char const*)" "cJBJNI::ThrowNew"
+    "cJBExcept::exceptionType() const" "cJBExceptStd::what() const" "cJBExceptStd::detail() const"
+    "cJBExceptJNIFailureStd::cJBExceptJNIFailureStd(" "cJBExceptJBFatalStd::cJBExceptJBFatalStd("
+    "cJBExceptJavaExceptionStd::cJBExceptJavaExceptionStd(" "cJBExceptJavaException::throwable() const"
+    "cJBExceptJavaException::javaClassName" "cJBExceptJavaException::javaMessage"
+    "cJBExceptJavaException::javaStackTrace" "typeinfo for cJBExceptJavaExceptionStd"
     "cJBReflMember::~cJBReflMember()" "cJBReflUtil::getMethodMember(" "cJBReflUtil::getFieldMember("
     "cJBReflUtil::getMethodSignature(JNIEnv_*, _jobject*, char const*, char const*, cJBReflFlags)"
     "cJBReflUtil::defaultFlags(cJBReflQuery)")
