@@ -201,6 +201,27 @@ public:
   /// thread needs the VM.
   static void setJavaVM(JavaVM* vm);
 
+  // ---- class loaders (additions) -------------------------------------------
+  /// The one line of a native library's JNI_OnLoad:
+  /// `return cJBJNI::onLoad(vm);`. Remembers the VM and learns the class
+  /// loader of the class that loaded the library (the caller of
+  /// System.loadLibrary), so that FindClass finds that loader's classes on
+  /// threads native code attached too (see FindClass). Returns the JNI
+  /// version to answer, JNI_VERSION_1_8. Never throws.
+  static jint onLoad(JavaVM* vm);
+  /// The one line of a native library's JNI_OnUnload: `cJBJNI::onUnload(vm);`.
+  /// Releases what the library holds for loaders that are gone (the one
+  /// being unloaded among them). Never throws.
+  static void onUnload(JavaVM* vm);
+  /// Adds `loader` (a java.lang.ClassLoader; null: nothing) to the loaders
+  /// FindClass falls back on, after those learned before. Held by a weak
+  /// reference: it does not keep the loader alive.
+  static void useClassLoader(JNIEnv* env, jobject loader);
+  /// What cJBNative calls on entry: the first time, learns the class loader
+  /// of the class whose native method is running (unless it is the system
+  /// loader, which FindClass uses anyway). Never throws.
+  static void noteNativeCaller(JNIEnv* env) noexcept;
+
   // ---- classes, members and objects ----------------------------------------
   /// Copies `name` into the caller's `*buffer` (at least strlen(name) + 1
   /// bytes) with every '.' turned into '/'; a null name leaves an empty name.

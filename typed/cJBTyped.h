@@ -33,8 +33,10 @@
 /// global reference (cJBLocalRef, cJBGlobalRef; a cJBWeakRef passes as its
 /// toLocal(env)); results of reference types come back as owned local
 /// references (cJBLocalRef). Handles are meant to be static: they keep what
-/// they found for the life of the process, and the class's global reference
-/// is never deleted.
+/// they found as long as the class lives. The class is held by a weak global
+/// reference, so that its class loader (and the native library it loaded)
+/// can still be unloaded; cJBJNI::onUnload empties the handles whose classes
+/// are gone.
 
 #include <jni.h>
 
@@ -110,7 +112,7 @@ struct cJBDescriptor<R(Args...)> {
 };
 
 /// Addition: the class that a tag (or jstring, jclass, jthrowable, jobject, or
-/// an array type) names, as a global reference found once.
+/// an array type) names, as a weak global reference found once.
 template <class Class>
 class cJBClass {
   static_assert(zor_ebutil_detail::JavaType<Class>::isReference,
@@ -123,8 +125,9 @@ public:
   static constexpr const char* name() { return zor_ebutil_detail::JavaType<Class>::className.chars; }
 
   /// The class, found with cJBJNI::FindClass on first use (with `env`, null
-  /// meaning the default environment) and kept as a global reference that the
-  /// typed layer owns and never deletes; later calls only load it. Safe on
+  /// meaning the default environment) and kept as a weak global reference
+  /// that the typed layer owns (usable as a jclass in any JNI call; never to
+  /// be deleted by the caller); later calls only load it. Safe on
   /// several threads at once, without a lock. A class
   /// that cannot be found throws what FindClass threw (cJBExceptJavaException
   /// after the exception handler saw the VM's error, or cJBExceptJNIFailure),
