@@ -90,16 +90,16 @@ zor_add_windows_test(errors_tests CODE_PAGES 1252 COMMAND errors_tests)
 # Every wrapper family's missing-environment deaths, and the typed layer's
 # descriptors as MinGW-w64 computes them.
 foreach(death
-    death/death_test:death_tests
-    references/references_death_test:references_death_tests
-    classes/classes_death_test:classes_death_tests
-    strings/strings_death_test:strings_death_tests
-    calls/calls_death_test:calls_death_tests
-    arrays/missing_environment_test:arrays_missing_environment_tests
-    fields/missing_environment_test:fields_missing_environment_tests
+    jni/death/death_test:death_tests
+    jni/references/references_death_test:references_death_tests
+    jni/classes/classes_death_test:classes_death_tests
+    jni/strings/strings_death_test:strings_death_tests
+    jni/calls/calls_death_test:calls_death_tests
+    jni/arrays/missing_environment_test:arrays_missing_environment_tests
+    jni/fields/missing_environment_test:fields_missing_environment_tests
     typed/typed_descriptor_test:typed_descriptor_tests
-    surface/surface_death_test:surface_death_tests
-    surface/native_method_entries_test:native_method_entries_tests)
+    jni/surface/surface_death_test:surface_death_tests
+    jni/surface/native_method_entries_test:native_method_entries_tests)
   string(REPLACE ":" ";" death ${death})
   list(GET death 0 source)
   list(GET death 1 name)
@@ -112,7 +112,7 @@ endforeach()
 # The tracker's notes come from the spy DLL (zor_ebutil_spy), beside the
 # program. Memory callbacks cannot be removed once registered: the tests run
 # in the order written.
-add_executable(memory_tests ${ZOR_TESTS}/memory/memory_test.cpp)
+add_executable(memory_tests ${ZOR_TESTS}/jni/memory/memory_test.cpp)
 target_include_directories(memory_tests PRIVATE ${ZOR_TESTS}/support ${PROJECT_SOURCE_DIR})
 target_link_libraries(memory_tests PRIVATE zor_ebutil_spy GTest::gtest_main)
 zor_add_windows_test(memory_tests CODE_PAGES 1252 COMMAND memory_tests ENVIRONMENT GTEST_SHUFFLE=0)
@@ -126,8 +126,8 @@ zor_add_windows_test(bridge_tests CODE_PAGES 1252 COMMAND bridge_tests)
 
 # ---- zor-reflect's parts that need no VM: the names of gen's accessors, and
 # a file written whole (MoveFileExW over an existing file) -----------------------
-add_executable(gen_model_tests ${ZOR_TESTS}/tool_gen/gen_model_test.cpp)
-add_executable(whole_file_tests ${ZOR_TESTS}/tool_gen/whole_file_test.cpp)
+add_executable(gen_model_tests ${ZOR_TESTS}/tools/zor-reflect/gen/gen_model_test.cpp)
+add_executable(whole_file_tests ${ZOR_TESTS}/tools/zor-reflect/gen/whole_file_test.cpp)
 foreach(name gen_model_tests whole_file_tests)
   target_link_libraries(${name} PRIVATE zor_reflect_core GTest::gtest_main)
   zor_add_windows_test(${name} CODE_PAGES 1252 COMMAND ${name})

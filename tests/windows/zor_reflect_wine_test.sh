@@ -10,8 +10,10 @@
 # WORK is a folder of the build for the test's files, made afresh;
 # ZOR_TEST_CODE_PAGE is the code page of the Wine prefix.
 set -uo pipefail
-wine=$1 exe=$2 work=$3 fake_jvm=$4
-failures=0
+wine=$1 work=$3 fake_jvm=$4
+# zor-reflect's shell helper; $work is this test's own folder, which it keeps.
+. "${BASH_SOURCE[0]%/*}/../tools/zor-reflect/tool_test.sh"
+zor_tool "$2"
 rm -rf "$work" && mkdir -p "$work" || exit 1
 stderr_file=$work/stderr
 check() {  # description, expected exit status, text expected on stderr, command...
@@ -21,15 +23,14 @@ check() {  # description, expected exit status, text expected on stderr, command
   rc=$?
   err=$(tr -d '\r' <"$stderr_file")
   if [ "$rc" != "$status" ] || ! grep -qF -- "$expected" <<<"$err"; then
-    echo "FAIL $what: exit $rc (expected $status), stderr:"; echo "$err"
+    fail "$what: exit $rc (expected $status), stderr:"; echo "$err"
     echo "  expected to contain: $expected"
-    failures=$((failures + 1))
   else
-    echo "ok   $what"
+    ok "$what"
   fi
 }
 
-"$wine" "$exe" --help >/dev/null || { echo "FAIL --help"; failures=$((failures + 1)); }
+"$wine" "$exe" --help >/dev/null || fail "--help"
 
 # Characters of 1252 and 932 and one of neither code page: each comes back
 # as written (UTF-8), never as '?'.
@@ -47,9 +48,9 @@ word='Zürich表ソ'
 console=$(SHELL=$BASH script -qec "$(printf '%q ' "$wine" "$exe" "$word")" /dev/null 2>/dev/null </dev/null |
   sed 's/\x1b\[[?0-9;]*[a-zA-Z]//g' | tr -d '\r ')
 if grep -qF -- "unknownquestion'$word'" <<<"$console"; then
-  echo "ok   on a console: $word"
+  ok "on a console: $word"
 else
-  echo "FAIL on a console: $word, got:"; echo "$console"; failures=$((failures + 1))
+  fail "on a console: $word, got:"; echo "$console"
 fi
 
 winpath() { "${wine}path" -w "$1" 2>/dev/null | tr -d '\r'; }
@@ -81,9 +82,9 @@ cp "$fake_jvm" "$work/path/jvm.dll"
 fake_jdk_windows=$(winpath "$fake_jdk")
 loaded() {  # description, whether the fake VM must have been loaded (yes/no)
   if [ -e "$record" ] && [ "$2" = no ]; then
-    echo "FAIL $1: a jvm.dll was loaded that must not be"; failures=$((failures + 1))
+    fail "$1: a jvm.dll was loaded that must not be"
   elif [ ! -e "$record" ] && [ "$2" = yes ]; then
-    echo "FAIL $1: the jvm.dll under JAVA_HOME was not loaded"; failures=$((failures + 1))
+    fail "$1: the jvm.dll under JAVA_HOME was not loaded"
   fi
   rm -f "$record"
 }
@@ -114,9 +115,8 @@ check "-cp C:\\$spelled" 2 "cannot start the Java VM (JNI error -1)" \
 expected=$(printf '%s\n' "-Djava.class.path=$exe;C:\\$ansi")
 actual=$(head -n 1 "$record" 2>/dev/null)
 if [ "$actual" != "$expected" ]; then
-  echo "FAIL -cp C:\\$spelled: the VM got"; head -n 1 "$record" 2>/dev/null | od -c | head -5
+  fail "-cp C:\\$spelled: the VM got"; head -n 1 "$record" 2>/dev/null | od -c | head -5
   echo "  expected:"; printf '%s\n' "$expected" | od -c | head -5
-  failures=$((failures + 1))
 fi
 rm -f "$record"
 for word in "${unrepresentable[@]}"; do
@@ -126,4 +126,4 @@ for word in "${unrepresentable[@]}"; do
   loaded "-cp C:\\$word" no
 done
 
-[ "$failures" -eq 0 ]
+zor_test_end
