@@ -305,6 +305,18 @@ public:
   /// cJBExceptJNIFailure "toJavaString".
   static jstring toJavaString(JNIEnv* env, std::u16string_view text, int kind);
 
+  // ---- the C++ layer's own exception check (addition) ----------------------
+  /// Addition: the rest of the exception check for a JNI call that the
+  /// caller made itself and whose ExceptionCheck said an exception is
+  /// pending: what every wrapper's check does then, with `name` as the
+  /// wrapper's name. The exception is cleared, shown to the registered
+  /// handler and thrown as cJBExceptJavaException `name`; nothing is done
+  /// while checking is suspended, or when nothing is pending after all. The
+  /// typed handles and the conversions call it, so that a call of theirs with
+  /// nothing pending costs one ExceptionCheck and no ExceptionClear. `env`
+  /// null: the default environment.
+  static void checkPendingException(JNIEnv* env, const char* name);
+
   // ---- local frames (additions) --------------------------------------------
   /// Addition: a new frame for at least `capacity` local references. A frame
   /// the VM refuses is cJBExceptJNIFailure "PushLocalFrame"

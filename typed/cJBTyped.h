@@ -287,9 +287,8 @@ public:
     return zor_ebutil_detail::withArguments<Args...>(
         [&](jvalue* values) {
           const jmethodID ctor = this->id(env);  // before the class: it finds it
-          return zor_ebutil_detail::adopt<Class>(
-              env, cJBJNI::NewObjectA(env, this->clazz(), ctor, cJBJNI::LOCAL_REF,
-                                 cJBClass<Class>::name(), values));
+          return zor_ebutil_detail::newObject<Class>(env, this->clazz(), ctor,
+                                                     cJBClass<Class>::name(), values);
         },
         args...);
   }
