@@ -295,10 +295,20 @@ public:
   /// A new Java string of the standard UTF-8 `text`, in the reference kind
   /// `kind` (the caller owns a global or weak one). A malformed sequence
   /// becomes U+FFFD, one for each maximal ill-formed part, as Java's own
-  /// decoder reads it; a zero byte is U+0000. Throws what NewString throws;
-  /// a text of more than 2^31 - 1 bytes is refused with cJBExceptJNIFailure
-  /// "toJavaString".
+  /// decoder reads it; a zero byte is U+0000. Text that is modified UTF-8 as
+  /// it stands (well formed, no zero byte, nothing beyond the BMP) goes to
+  /// NewStringUTF as it is (a view of fewer than 1024 bytes by way of a copy
+  /// on the stack, for its terminator); any other is decoded here and made
+  /// with NewString. Throws what the call made throws (cJBExceptJavaException
+  /// or cJBExceptJNIFailure "NewStringUTF" or "NewString"); a text of more
+  /// than 2^31 - 1 bytes is refused with cJBExceptJNIFailure "toJavaString".
   static jstring toJavaString(JNIEnv* env, std::string_view text, int kind);
+  /// Addition: as the std::string_view form, for text that carries its
+  /// terminator, so that text which is modified UTF-8 as it stands goes to
+  /// NewStringUTF without a copy, at any length. A null `text` is refused
+  /// with cJBExceptJNIFailure "toJavaString".
+  static jstring toJavaString(JNIEnv* env, const std::string& text, int kind);
+  static jstring toJavaString(JNIEnv* env, const char* text, int kind);
   /// A new Java string of the UTF-16 `text`, unit for unit (NewString; lone
   /// surrogates stay as they are), in the reference kind `kind`. Throws what
   /// NewString throws; a text of more than 2^31 - 1 units is refused with
