@@ -283,10 +283,13 @@ public:
   // ---- conversions (additions) ---------------------------------------------
   /// The text of `str` as standard UTF-8 (RFC 3629): a character beyond the
   /// BMP is one four-byte sequence, U+0000 the byte 0, an unpaired surrogate
-  /// U+FFFD. Borrows the characters with GetStringUTFChars and gives them back
-  /// before it returns, also when it throws. A null `str` is refused with
-  /// cJBExceptJNIFailure "toStdString"; otherwise throws what
-  /// GetStringUTFChars throws, and std::bad_alloc.
+  /// U+FFFD. Borrows the characters with the VM's GetStringUTFChars and gives
+  /// them back before it returns, also when it throws; text without U+0000
+  /// and surrogates is copied as it stands. A null `str` is refused with
+  /// cJBExceptJNIFailure "toStdString"; otherwise throws what the VM's
+  /// GetStringUTFChars raises (cJBExceptJavaException "GetStringUTFChars",
+  /// cJBExceptJNIFailure of that name when it gives nothing and raises
+  /// nothing), and std::bad_alloc.
   static std::string toStdString(JNIEnv* env, jstring str);
   /// The UTF-16 text of `str`, unit for unit (GetStringChars). A null `str`
   /// is refused with cJBExceptJNIFailure "toStdU16String"; otherwise throws
@@ -295,19 +298,20 @@ public:
   /// A new Java string of the standard UTF-8 `text`, in the reference kind
   /// `kind` (the caller owns a global or weak one). A malformed sequence
   /// becomes U+FFFD, one for each maximal ill-formed part, as Java's own
-  /// decoder reads it; a zero byte is U+0000. Text that is modified UTF-8 as
-  /// it stands (well formed, no zero byte, nothing beyond the BMP) goes to
-  /// NewStringUTF as it is (a view of fewer than 1024 bytes by way of a copy
-  /// on the stack, for its terminator); any other is decoded here and made
-  /// with NewString. Throws what the call made throws (cJBExceptJavaException
-  /// or cJBExceptJNIFailure "NewStringUTF" or "NewString"); a text of more
-  /// than 2^31 - 1 bytes is refused with cJBExceptJNIFailure "toJavaString".
+  /// decoder reads it; a zero byte is U+0000. ASCII goes to NewStringUTF as
+  /// it stands (a view of fewer than 1024 bytes by way of a copy on the
+  /// stack, for its terminator); any other text is decoded here and made with
+  /// NewString. Throws what the VM call raises (cJBExceptJavaException
+  /// "NewStringUTF" or "NewString"; cJBExceptJNIFailure of that name when it
+  /// gives nothing and raises nothing); a text of more than 2^31 - 1 bytes is
+  /// refused with cJBExceptJNIFailure "toJavaString".
   static jstring toJavaString(JNIEnv* env, std::string_view text, int kind);
   /// Addition: as the std::string_view form, for text that carries its
-  /// terminator, so that text which is modified UTF-8 as it stands goes to
-  /// NewStringUTF without a copy, at any length. A null `text` is refused
-  /// with cJBExceptJNIFailure "toJavaString".
+  /// terminator, so that ASCII goes to NewStringUTF without a copy, at any
+  /// length.
   static jstring toJavaString(JNIEnv* env, const std::string& text, int kind);
+  /// Addition: as the std::string form, for a zero-terminated `text`; a null
+  /// `text` is refused with cJBExceptJNIFailure "toJavaString".
   static jstring toJavaString(JNIEnv* env, const char* text, int kind);
   /// A new Java string of the UTF-16 `text`, unit for unit (NewString; lone
   /// surrogates stay as they are), in the reference kind `kind`. Throws what
