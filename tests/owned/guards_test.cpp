@@ -316,6 +316,20 @@ TEST_F(Guards, ConversionsAtTheirBlockEdges) {
                                      u"\uD55C" /* ED 95 9C */, u"\u00e9", u"\uFFFF", u"\u07FF"};
   const std::size_t lengths[] = {0, 1, 3, 4, 7, 8, 9, 15, 16, 17, 31, 32, 33, 47, 63, 64, 65,
                                  127, 128, 129, 255, 256, 257, 1022, 1023, 1024, 1025};
+  // Every form of toJavaString makes of `utf8` what the codec decodes.
+  const auto expectEveryForm = [&](const std::string& utf8) {
+    zor_ebutil_detail::Utf16 decoded;
+    zor_ebutil_detail::utf8ToUtf16(utf8.data(), utf8.size(), decoded);
+    const std::u16string expected(decoded.begin(), decoded.end());
+    cJBLocalRef<jstring> fromString(env, cJBJNI::toJavaString(env, utf8, cJBJNI::LOCAL_REF));
+    EXPECT_EQ(cJBJNI::toStdU16String(env, fromString.get()), expected) << utf8.size() << " bytes";
+    cJBLocalRef<jstring> fromView(env, cJBJNI::toJavaString(env, std::string_view(utf8), cJBJNI::LOCAL_REF));
+    EXPECT_EQ(cJBJNI::toStdU16String(env, fromView.get()), expected) << utf8.size() << " bytes";
+    if (utf8.find('\0') == std::string::npos) {
+      cJBLocalRef<jstring> fromChars(env, cJBJNI::toJavaString(env, utf8.c_str(), cJBJNI::LOCAL_REF));
+      EXPECT_EQ(cJBJNI::toStdU16String(env, fromChars.get()), expected) << utf8.size() << " bytes";
+    }
+  };
   int checked = 0;
   for (std::size_t length : lengths) {
     for (const std::u16string& special : specials) {
@@ -333,17 +347,7 @@ TEST_F(Guards, ConversionsAtTheirBlockEdges) {
                                        units.size(), expected);
         const std::string utf8 = cJBJNI::toStdString(env, s);
         ASSERT_EQ(utf8, expected) << "length " << length << ", where " << where;
-        zor_ebutil_detail::Utf16 decoded;
-        zor_ebutil_detail::utf8ToUtf16(utf8.data(), utf8.size(), decoded);
-        const std::u16string back(decoded.begin(), decoded.end());
-        cJBLocalRef<jstring> fromString(env, cJBJNI::toJavaString(env, utf8, cJBJNI::LOCAL_REF));
-        cJBLocalRef<jstring> fromView(env, cJBJNI::toJavaString(env, std::string_view(utf8), cJBJNI::LOCAL_REF));
-        ASSERT_EQ(cJBJNI::toStdU16String(env, fromString.get()), back) << "length " << length;
-        ASSERT_EQ(cJBJNI::toStdU16String(env, fromView.get()), back) << "length " << length;
-        if (utf8.find('\0') == std::string::npos) {
-          cJBLocalRef<jstring> fromChars(env, cJBJNI::toJavaString(env, utf8.c_str(), cJBJNI::LOCAL_REF));
-          ASSERT_EQ(cJBJNI::toStdU16String(env, fromChars.get()), back) << "length " << length;
-        }
+        expectEveryForm(utf8);
         env->DeleteLocalRef(s);
         ++checked;
       }
@@ -357,13 +361,7 @@ TEST_F(Guards, ConversionsAtTheirBlockEdges) {
       for (std::size_t at : {std::size_t{0}, length / 2, length}) {
         std::string bytes(length, 'x');
         bytes.insert(at, bad);
-        zor_ebutil_detail::Utf16 decoded;
-        zor_ebutil_detail::utf8ToUtf16(bytes.data(), bytes.size(), decoded);
-        const std::u16string expected(decoded.begin(), decoded.end());
-        cJBLocalRef<jstring> fromString(env, cJBJNI::toJavaString(env, bytes, cJBJNI::LOCAL_REF));
-        cJBLocalRef<jstring> fromView(env, cJBJNI::toJavaString(env, std::string_view(bytes), cJBJNI::LOCAL_REF));
-        ASSERT_EQ(cJBJNI::toStdU16String(env, fromString.get()), expected) << "length " << length;
-        ASSERT_EQ(cJBJNI::toStdU16String(env, fromView.get()), expected) << "length " << length;
+        expectEveryForm(bytes);
       }
     }
   }
