@@ -91,8 +91,8 @@ ZOR_EBUTIL_NOINLINE jstring newDecoded(JNIEnv* env, const char* text, std::size_
 // follows it). ASCII goes to NewStringUTF as it stands, being modified UTF-8
 // as it is; any other text is decoded here, which costs less than
 // NewStringUTF's own decoding, and checks the text as Java's decoder reads it.
-jstring newJavaString(JNIEnv* env, const char* text, std::size_t length, bool terminated,
-                      int kind) {
+ZOR_EBUTIL_IN_WRAPPER jstring newJavaString(JNIEnv* env, const char* text, std::size_t length,
+                                            bool terminated, int kind) {
   checkJavaLength(length);
   if (utf8::isPlainAscii(text, length)) {
     if (terminated) return madeString(env, functions(env).NewStringUTF(env, text), kind, "NewStringUTF");

@@ -63,10 +63,27 @@ constexpr Word everyByte(unsigned b) {
   return static_cast<Word>(static_cast<Word>(~Word{0}) / 0xFF * b);
 }
 
+// isPlainAscii for fewer than 16 bytes. A byte of 1..7F keeps its top bit
+// clear with or without 1 taken from it, and lends nothing to the byte
+// above; 0 and 80..FF do not.
+inline bool isPlainAsciiTail(const char* text, std::size_t length) {
+  return !anyInShortTail(text, length, [](auto w) {
+    using Word = decltype(w);
+    return ((static_cast<Word>(w - everyByte<Word>(1)) | w) & everyByte<Word>(0x80)) != 0;
+  });
+}
+
+// isPlainAscii for 16 bytes or more.
+inline bool isPlainAsciiBlocks(const char* text, std::size_t length);
+
 // Whether every byte of `text` is ASCII other than the zero byte: text that
 // NewStringUTF reads as Java's UTF-8 decoder would, as it stands (modified
 // and standard UTF-8 differ only beyond ASCII and in U+0000).
 inline bool isPlainAscii(const char* text, std::size_t length) {
+  return length < 16 ? isPlainAsciiTail(text, length) : isPlainAsciiBlocks(text, length);
+}
+
+inline bool isPlainAsciiBlocks(const char* text, std::size_t length) {
   std::size_t i = 0;
 #if defined(ZOR_EBUTIL_SSE2)
   const __m128i zero = _mm_setzero_si128();
@@ -95,12 +112,7 @@ inline bool isPlainAscii(const char* text, std::size_t length) {
     if (((w - everyByte<std::uint64_t>(1)) | w) & everyByte<std::uint64_t>(0x80)) return false;
   }
 #endif
-  // A byte of 1..7F keeps its top bit clear with or without 1 taken from it,
-  // and lends nothing to the byte above; 0 and 80..FF do not.
-  return !anyInShortTail(text + i, length - i, [](auto w) {
-    using Word = decltype(w);
-    return ((static_cast<Word>(w - everyByte<Word>(1)) | w) & everyByte<Word>(0x80)) != 0;
-  });
+  return isPlainAsciiTail(text + i, length - i);
 }
 
 // Where the VM's modified UTF-8 `bytes` first holds a form that standard
