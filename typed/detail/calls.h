@@ -206,9 +206,24 @@ constexpr auto pick() {
   }
 }
 
+#if defined(__GNUC__)
+#  define ZOR_EBUTIL_TYPED_OUT_OF_LINE __attribute__((noinline, cold))
+#elif defined(_MSC_VER)
+#  define ZOR_EBUTIL_TYPED_OUT_OF_LINE __declspec(noinline)
+#else
+#  define ZOR_EBUTIL_TYPED_OUT_OF_LINE
+#endif
+
+// The default environment, out of line: a call given its environment never
+// loads it, and the compiler does not turn the choice into a conditional
+// load on the way to every call's table.
+ZOR_EBUTIL_TYPED_OUT_OF_LINE inline JNIEnv* defaultEnv() { return cJBJNI::m_hJNI; }
+
 // The environment a call runs on: the caller's, else the default one; null
 // when there is neither, and the wrapper then reports it as it always does.
-inline JNIEnv* callEnv(JNIEnv* env) { return env != nullptr ? env : cJBJNI::m_hJNI; }
+inline JNIEnv* callEnv(JNIEnv* env) {
+  return ZOR_EBUTIL_TYPED_UNLIKELY(env == nullptr) ? defaultEnv() : env;
+}
 
 // The exception check after a call the handle made itself. With nothing
 // pending it is one ExceptionCheck: a wrapper's check also clears, a second
@@ -328,6 +343,7 @@ inline void setField(JNIEnv* env, Target target, jfieldID id, const Param<T>& va
 }
 
 #undef ZOR_EBUTIL_TYPED_UNLIKELY
+#undef ZOR_EBUTIL_TYPED_OUT_OF_LINE
 
 }  // namespace zor_ebutil_detail
 
