@@ -225,6 +225,20 @@ inline JNIEnv* callEnv(JNIEnv* env) {
   return ZOR_EBUTIL_TYPED_UNLIKELY(env == nullptr) ? defaultEnv() : env;
 }
 
+// Whether a call or access takes the wrapper's course: without an
+// environment, or with a null object. A static member's class (and a
+// constructor's) is never null here: a handle publishes its member's ID
+// after the class, and the caller holds the ID.
+template <bool Static, class Target>
+inline bool takesWrapper(JNIEnv* on, Target target) {
+  if constexpr (Static) {
+    static_cast<void>(target);
+    return on == nullptr;
+  } else {
+    return on == nullptr || target == nullptr;
+  }
+}
+
 // The exception check after a call the handle made itself. With nothing
 // pending it is one ExceptionCheck: a wrapper's check also clears, a second
 // VM transition, which its contract asks of the wrappers but not of this
@@ -257,7 +271,7 @@ inline Result<R> callMethod(JNIEnv* env, Target target, jmethodID id, const char
                             jvalue* args) {
   using Calls = CallsOf<R>;
   JNIEnv* const on = callEnv(env);
-  if (ZOR_EBUTIL_TYPED_UNLIKELY(on == nullptr || target == nullptr)) {
+  if (ZOR_EBUTIL_TYPED_UNLIKELY(takesWrapper<Static>(on, target))) {
     const auto viaWrapper = [&] {
       if constexpr (Static) {
         return Calls::callStatic(env, target, id, label, args);
@@ -290,7 +304,7 @@ template <class T>
 inline Result<T> newObject(JNIEnv* env, jclass clazz, jmethodID id, const char* label,
                            jvalue* args) {
   JNIEnv* const on = callEnv(env);
-  if (ZOR_EBUTIL_TYPED_UNLIKELY(on == nullptr || clazz == nullptr)) {
+  if (ZOR_EBUTIL_TYPED_UNLIKELY(takesWrapper<true>(on, clazz))) {
     return adopt<T>(env, cJBJNI::NewObjectA(env, clazz, id, cJBJNI::LOCAL_REF, label, args));
   }
   const jobject object = on->functions->NewObjectA(on, clazz, id, args);
@@ -306,7 +320,7 @@ template <class T, bool Static, class Target>
 inline Result<T> getField(JNIEnv* env, Target target, jfieldID id, const char* label) {
   using Calls = CallsOf<T>;
   JNIEnv* const on = callEnv(env);
-  if (ZOR_EBUTIL_TYPED_UNLIKELY(on == nullptr || target == nullptr)) {
+  if (ZOR_EBUTIL_TYPED_UNLIKELY(takesWrapper<Static>(on, target))) {
     if constexpr (Static) {
       return asResult<T>(env, Calls::getStaticField(env, target, id, label));
     } else {
@@ -330,7 +344,7 @@ inline void setField(JNIEnv* env, Target target, jfieldID id, const Param<T>& va
     }
   }();
   JNIEnv* const on = callEnv(env);
-  if (ZOR_EBUTIL_TYPED_UNLIKELY(on == nullptr || target == nullptr)) {
+  if (ZOR_EBUTIL_TYPED_UNLIKELY(takesWrapper<Static>(on, target))) {
     if constexpr (Static) {
       Calls::setStaticField(env, target, id, plain);
     } else {
