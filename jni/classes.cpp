@@ -225,13 +225,6 @@ void cJBJNI::Throw(JNIEnv* env, jthrowable throwable) {
   if (functions(env).Throw(env, throwable) != 0) throwJNIFailure("Throw");
 }
 
-int cJBJNI::EnsureLocalCapacity(JNIEnv* env, int capacity) {
-  env = resolveEnv(env, "EnsureLocalCapacity");
-  int status = functions(env).EnsureLocalCapacity(env, capacity);
-  Frame::check(env, "EnsureLocalCapacity");
-  return status;
-}
-
 void cJBJNI::RegisterNative(JNIEnv* env, jclass clazz, JNINativeMethod method) {
   env = resolveEnv(env, "RegisterNative");
   if (clazz == nullptr) throwJNIFailure("RegisterNative");  // the VM would crash on it

@@ -12,21 +12,21 @@ namespace {
 
 using zor_reflect::GenAccessor;
 using zor_reflect::GenClass;
-using zor_reflect::GenMember;
+using zor_reflect::Member;
 
 constexpr int kPublic = 0x1, kPrivate = 0x2, kStatic = 0x8, kFinal = 0x10, kBridge = 0x40, kInterface = 0x200,
               kAbstract = 0x400, kSynthetic = 0x1000;
 
-GenMember method(const char* name, const char* descriptor, int modifiers = kPublic, const char* owner = "p.C") {
-  return {"method", name, descriptor, modifiers, owner};
+Member method(const char* name, const char* descriptor, int modifiers = kPublic, const char* owner = "p.C") {
+  return {Member::Method, name, descriptor, modifiers, owner};
 }
-GenMember ctor(const char* descriptor, int modifiers = kPublic) { return {"ctor", "<init>", descriptor, modifiers, "p.C"}; }
-GenMember field(const char* name, const char* type, int modifiers = kPublic, const char* owner = "p.C") {
-  return {"field", name, type, modifiers, owner};
+Member ctor(const char* descriptor, int modifiers = kPublic) { return {Member::Constructor, "<init>", descriptor, modifiers, "p.C"}; }
+Member field(const char* name, const char* type, int modifiers = kPublic, const char* owner = "p.C") {
+  return {Member::Field, name, type, modifiers, owner};
 }
 
 // The accessors of the one class p.C, as "kind javaName descriptor -> cppName".
-std::vector<std::string> accessorsOf(std::vector<GenMember> members, int classModifiers = kPublic) {
+std::vector<std::string> accessorsOf(std::vector<Member> members, int classModifiers = kPublic) {
   const zor_reflect::GenModel model = zor_reflect::buildGenModel({GenClass{"p.C", classModifiers, members}});
   std::vector<std::string> out;
   static const char* kinds[] = {"ctor", "method", "static", "field", "staticfield"};

@@ -7,24 +7,16 @@
 #include <string>
 #include <vector>
 
-namespace zor_reflect {
+#include "member.h"
 
-/// One member of a class as the reflection helpers describe it (a row of
-/// describeMembers, all of it in modified UTF-8).
-struct GenMember {
-  std::string kind;            ///< "field", "ctor" or "method"
-  std::string name;            ///< the Java name ("<init>" for a constructor)
-  std::string descriptor;      ///< JNI descriptor: "(I)V", or a field's type "I"
-  int modifiers = 0;           ///< java.lang.reflect.Modifier bits, as the helper gives them
-  std::string declaringClass;  ///< binary name, dotted
-};
+namespace zor_reflect {
 
 /// A class asked for: its binary name (dotted), its modifiers, and every
 /// member it has, declared and inherited.
 struct GenClass {
   std::string binaryName;
   int modifiers = 0;
-  std::vector<GenMember> members;
+  std::vector<Member> members;
 };
 
 /// One accessor of a generated class.
