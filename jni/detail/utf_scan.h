@@ -255,25 +255,27 @@ ZOR_EBUTIL_WHOLE_BLOCKS std::size_t measureModifiedUtf8(const char* text, std::s
 
 // The VM's modified UTF-8 `bytes` as standard UTF-8, as modifiedUtf8ToUtf8
 // makes it, for text whose first form to rewrite is at `first`: what lies
-// between the forms is copied as it stands.
+// between the forms is copied as it stands, into a buffer sized once. The
+// VM's forms only shrink (C0 80 to one byte, a surrogate pair of six bytes to
+// four, a lone surrogate of three to U+FFFD's three); room for anything else
+// (a byte that starts no unit, three bytes of U+FFFD) is made as it comes.
 inline void rewriteModifiedUtf8(const char* bytes, std::size_t length, std::size_t first,
                                 std::string& out) {
-  out.clear();
-  out.reserve(length);
-  std::size_t done = 0;
+  out.resize(length);
+  std::memcpy(&out[0], bytes, first);
+  std::size_t put = first;
   for (std::size_t at = first; at < length;) {
-    out.append(bytes + done, at - done);
-    // C0 80 as the byte 0, a surrogate pair as one four-byte character, a
-    // lone surrogate as U+FFFD.
     const long code = nextModifiedUtf8CodePoint(bytes, length, at);
-    char encoded[4];
-    out.append(encoded, static_cast<std::size_t>(putUtf8(
-                            code < 0 ? kReplacementCharacter : static_cast<unsigned long>(code),
-                            encoded)));
-    done = at;
-    at += firstModifiedOnlyForm(bytes + at, length - at);
+    const std::size_t next = at + firstModifiedOnlyForm(bytes + at, length - at);
+    const std::size_t needed = put + 4 + (next - at);
+    if (needed > out.size()) out.resize(needed + (length - next));
+    put += static_cast<std::size_t>(putUtf8(
+        code < 0 ? kReplacementCharacter : static_cast<unsigned long>(code), &out[put]));
+    std::memcpy(&out[put], bytes + at, next - at);
+    put += next - at;
+    at = next;
   }
-  out.append(bytes + done, length - done);
+  out.resize(put);
 }
 
 // The standard UTF-8 `text` as UTF-16 into `units` (room for `length`),
