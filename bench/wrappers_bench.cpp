@@ -21,11 +21,15 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "jni/cJBChars.h"
@@ -295,6 +299,11 @@ using Variant = std::function<void(int n, jobject* held)>;
 
 enum class Held { None, Global, Weak };
 
+// The thread a row's variants run on: the benchmark's own, or a thread of
+// their own that the library attached (until it ends, or by a scope held
+// around all the calls).
+enum class OnThread { Benchmark, AttachedUntilItEnds, AttachedByAScope };
+
 struct Row {
   std::string path;
   double target;      // ratio to the c3 twin, or ns over it with `overNs`
@@ -305,6 +314,7 @@ struct Row {
   Variant raw, c3, wrapped;  // raw may be empty
   int iterations = 0;  // rounds per repetition; 0: as many as 0.1 s allows
   bool costOnly = false;  // shows what one step costs: its ns, no ratio
+  OnThread thread = OnThread::Benchmark;
   mutable bool warm = false;
 };
 
@@ -336,10 +346,69 @@ void release(jobject* held, int n, Held kind) {
   }
 }
 
+// A thread for the rows that run elsewhere than on the benchmark's thread:
+// it runs each block it is given while the benchmark's thread waits, and
+// times the block itself, so that handing it over is not measured. It
+// inherits the benchmark's CPU.
+class RowThread {
+public:
+  explicit RowThread(OnThread kind) : thread_([this, kind] { body(kind); }) {}
+  ~RowThread() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+  RowThread(const RowThread&) = delete;
+  RowThread& operator=(const RowThread&) = delete;
+
+  // The time of `block` run on the thread, in ns.
+  double run(const std::function<void()>& block) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    task_ = &block;
+    wake_.notify_all();
+    wake_.wait(lock, [this] { return task_ == nullptr; });
+    return elapsed_;
+  }
+
+private:
+  void body(OnThread kind) {
+    if (kind == OnThread::AttachedUntilItEnds) {
+      cJBThreadScope::attachUntilThreadExit("zor bench");
+      serve();
+    } else {
+      cJBThreadScope outer("zor bench");
+      serve();
+    }
+  }
+  void serve() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stop_ || task_ != nullptr; });
+      if (task_ == nullptr) return;
+      auto t0 = Clock::now();
+      (*task_)();
+      auto t1 = Clock::now();
+      elapsed_ = std::chrono::duration<double, std::nano>(t1 - t0).count();
+      task_ = nullptr;
+      wake_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  const std::function<void()>* task_ = nullptr;
+  double elapsed_ = 0;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
 // Lets the JIT compile what a row calls before its first measurement.
 void warmUp(const Row& row) {
   row.warm = true;
-  if (row.iterations > 0) return;
+  if (row.iterations > 0 || row.thread != OnThread::Benchmark) return;
   std::vector<jobject> held(static_cast<std::size_t>(row.block), nullptr);
   for (int round = 0; round < 200; ++round) {
     for (const Variant* v : {&row.raw, &row.c3, &row.wrapped}) {
@@ -370,24 +439,35 @@ void runRow(benchmark::State& state, const Row& row) {
   long allocations = 0;
   long wrappedCalls = 0;
   std::vector<jobject> held(static_cast<std::size_t>(row.block), nullptr);
+  std::unique_ptr<RowThread> elsewhere;
+  if (row.thread != OnThread::Benchmark) elsewhere = std::make_unique<RowThread>(row.thread);
   int round = 0;
   for (auto _ : state) {
     for (int k = 0; k < 3; ++k) {
       const int which = (round + k) % 3;
       if (variants[which] == nullptr) continue;
       need(g_env->PushLocalFrame(2 * row.block + 32) == 0, "no local frame");
+      // Made before the count starts: the hand-over is the harness's own.
+      const std::function<void()> block = [&] { (*variants[which])(row.block, held.data()); };
       const long before = t_allocations;
-      auto t0 = Clock::now();
-      (*variants[which])(row.block, held.data());
-      auto t1 = Clock::now();
+      double ns = 0;
+      if (elsewhere) {
+        // The block's own time, taken on its thread (whose allocations
+        // are not counted: the rows that run there allocate nothing).
+        ns = elsewhere->run(block);
+      } else {
+        auto t0 = Clock::now();
+        (*variants[which])(row.block, held.data());
+        auto t1 = Clock::now();
+        ns = std::chrono::duration<double, std::nano>(t1 - t0).count();
+      }
       if (which == 2) {
         allocations += t_allocations - before;
         wrappedCalls += row.block;
       }
       g_env->PopLocalFrame(nullptr);
       release(held.data(), row.block, row.held);
-      perCall[which].push_back(
-          (std::chrono::duration<double, std::nano>(t1 - t0).count() - g_clockCost) / row.block);
+      perCall[which].push_back((ns - g_clockCost) / row.block);
     }
     ++round;
   }
@@ -798,6 +878,21 @@ void defineOwnedRows() {
                 if (g_vm->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_2) != JNI_OK) e = nullptr;
                 benchmark::DoNotOptimize(e)),
        ZOR_LOOP(cJBThreadScope scope; benchmark::DoNotOptimize(scope.env()))});
+  // The same on a thread the library holds attached: attached until it ends,
+  // and inside a scope that attached it. A scope there answers from the
+  // library's thread-local record.
+  for (OnThread thread : {OnThread::AttachedUntilItEnds, OnThread::AttachedByAScope}) {
+    Row row{thread == OnThread::AttachedUntilItEnds ? "cJBThreadScope, attached until exit (x GetEnv)"
+                                                    : "cJBThreadScope nested (x GetEnv)",
+            1.00, false, 0, B, Held::None,
+            nullptr,
+            ZOR_LOOP(JNIEnv* e = nullptr;
+                     if (g_vm->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_2) != JNI_OK) e = nullptr;
+                     benchmark::DoNotOptimize(e)),
+            ZOR_LOOP(cJBThreadScope scope; benchmark::DoNotOptimize(scope.env()))};
+    row.thread = thread;
+    add(std::move(row));
+  }
 }
 
 // ---- whole processes -------------------------------------------------------------------

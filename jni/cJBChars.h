@@ -69,7 +69,7 @@ public:
       : m_hJNI(env != nullptr ? env : cJBJNI::m_hJNI),
         m_str(str),
         m_chars(cJBJNI::GetStringUTFChars(m_hJNI, str, nullptr, "cJBUTFChars")) {
-    if (m_chars == nullptr) throw cJBExceptJNIFailure("GetStringUTFChars");
+    if (m_chars == nullptr) throw cJBExceptJNIFailureStd("GetStringUTFChars");
   }
   /// Gives the characters back; never throws, and leaves a pending Java
   /// exception pending.
@@ -108,7 +108,7 @@ public:
       : m_hJNI(env != nullptr ? env : cJBJNI::m_hJNI),
         m_str(str),
         m_chars(cJBJNI::GetStringChars(m_hJNI, str, nullptr, "cJBStringChars")) {
-    if (m_chars == nullptr) throw cJBExceptJNIFailure("GetStringChars");
+    if (m_chars == nullptr) throw cJBExceptJNIFailureStd("GetStringChars");
     try {
       m_length = cJBJNI::GetStringLength(m_hJNI, str);
     } catch (...) {

@@ -50,7 +50,7 @@ public:
   /// is refused with cJBExceptJNIFailure "GetPrimitiveArrayCritical".
   cJBCriticalArray(JNIEnv* env, Array array)
       : m_hJNI(env != nullptr ? env : cJBJNI::m_hJNI), m_array(array) {
-    if (array == nullptr) throw cJBExceptJNIFailure("GetPrimitiveArrayCritical");
+    if (array == nullptr) throw cJBExceptJNIFailureStd("GetPrimitiveArrayCritical");
     m_size = cJBJNI::GetArrayLength(m_hJNI, array);
     m_elems = static_cast<T*>(
         cJBJNI::GetPrimitiveArrayCritical(m_hJNI, array, nullptr, "cJBCriticalArray"));
@@ -104,7 +104,7 @@ public:
   /// "GetStringCritical".
   cJBCriticalString(JNIEnv* env, jstring str)
       : m_hJNI(env != nullptr ? env : cJBJNI::m_hJNI), m_str(str) {
-    if (str == nullptr) throw cJBExceptJNIFailure("GetStringCritical");
+    if (str == nullptr) throw cJBExceptJNIFailureStd("GetStringCritical");
     m_length = cJBJNI::GetStringLength(m_hJNI, str);
     m_chars = cJBJNI::GetStringCritical(m_hJNI, str, nullptr, "cJBCriticalString");
   }

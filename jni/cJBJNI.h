@@ -201,6 +201,27 @@ public:
   /// thread needs the VM.
   static void setJavaVM(JavaVM* vm);
 
+  // ---- class loaders (additions) -------------------------------------------
+  /// The one line of a native library's JNI_OnLoad:
+  /// `return cJBJNI::onLoad(vm);`. Remembers the VM and learns the class
+  /// loader of the class that loaded the library (the caller of
+  /// System.loadLibrary), so that FindClass finds that loader's classes on
+  /// threads native code attached too (see FindClass). Returns the JNI
+  /// version to answer, JNI_VERSION_1_8. Never throws.
+  static jint onLoad(JavaVM* vm);
+  /// The one line of a native library's JNI_OnUnload: `cJBJNI::onUnload(vm);`.
+  /// Releases what the library holds for loaders that are gone (the one
+  /// being unloaded among them). Never throws.
+  static void onUnload(JavaVM* vm);
+  /// Adds `loader` (a java.lang.ClassLoader; null: nothing) to the loaders
+  /// FindClass falls back on, after those learned before. Held by a weak
+  /// reference: it does not keep the loader alive.
+  static void useClassLoader(JNIEnv* env, jobject loader);
+  /// What cJBNative calls on entry: the first time, learns the class loader
+  /// of the class whose native method is running (unless it is the system
+  /// loader, which FindClass uses anyway). Never throws.
+  static void noteNativeCaller(JNIEnv* env) noexcept;
+
   // ---- classes, members and objects ----------------------------------------
   /// Copies `name` into the caller's `*buffer` (at least strlen(name) + 1
   /// bytes) with every '.' turned into '/'; a null name leaves an empty name.
@@ -248,6 +269,13 @@ public:
   /// for the Java caller of a native method. A null throwable, or one the VM
   /// refuses, is cJBExceptJNIFailure "Throw".
   static void Throw(JNIEnv* env, jthrowable throwable);
+  /// Addition: raises a new `className` (dotted or slashed, found as
+  /// FindClass() finds it) made with the standard UTF-8 `message` (null: no
+  /// message) and leaves it pending, as Throw() does. A null or unknown class
+  /// name throws what FindClass() throws; a class the VM cannot make the
+  /// exception of (one that is no Throwable, or has no constructor taking a
+  /// String) is cJBExceptJNIFailure "ThrowNew", with nothing pending.
+  static void ThrowNew(JNIEnv* env, const char* className, const char* message);
   /// Asks the VM for room for `capacity` more local references; returns the
   /// VM's status (0 when granted). Addition: a negative capacity is refused
   /// with cJBExceptJNIFailure "EnsureLocalCapacity" before the VM is asked
@@ -627,8 +655,9 @@ public:
   /// in one call (cJBNativeMethod makes a table entry from a name and a C++
   /// function). A method the class does not declare native is the VM's
   /// `NoSuchMethodError`, as cJBExceptJavaException "RegisterNatives"; a null
-  /// class, a null table of a count other than 0, or a negative count is
-  /// refused, and so is an error status.
+  /// class, a null table of a count other than 0, a negative count, or an
+  /// entry without a name, a descriptor or a function is refused before the
+  /// VM is asked, and so is an error status.
   static void RegisterNatives(JNIEnv* env, jclass clazz, const JNINativeMethod* methods,
                               jint count);
   /// Addition: RegisterNatives() of a whole table, its length counted by the

@@ -44,7 +44,7 @@ public:
   /// throws; a guard already left is refused with cJBExceptJNIFailure
   /// "MonitorExit".
   void exit() {
-    if (m_obj == nullptr) throw cJBExceptJNIFailure("MonitorExit");
+    if (m_obj == nullptr) throw cJBExceptJNIFailureStd("MonitorExit");
     jobject obj = m_obj;
     m_obj = nullptr;  // left whatever the outcome
     cJBJNI::MonitorExit(m_hJNI, obj);

@@ -583,7 +583,7 @@ void cJBReflUtil::initReflectionIDs() {
     cJBJNI::deleteGlobalReference(m_env, slotOf(&Class_ReflClass), kReflClass);
     cJBJNI::deleteGlobalReference(m_env, slotOf(&Class_ReflObject), kReflObject);
     cJBJNI::deleteGlobalReference(m_env, slotOf(&Class_ReflUtil), kReflUtil);
-    throw cJBExceptJBFatal("JNI error initializing native IDs");
+    throw cJBExceptJBFatalStd("JNI error initializing native IDs");
   }
 }
 

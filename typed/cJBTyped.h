@@ -35,8 +35,10 @@
 /// global reference (cJBLocalRef, cJBGlobalRef; a cJBWeakRef passes as its
 /// toLocal(env)); results of reference types come back as owned local
 /// references (cJBLocalRef). Handles are meant to be static: they keep what
-/// they found for the life of the process, and the class's global reference
-/// is never deleted.
+/// they found as long as the class lives. The class is held by a weak global
+/// reference, so that its class loader (and the native library it loaded)
+/// can still be unloaded; cJBJNI::onUnload empties the handles whose classes
+/// are gone.
 
 #include <jni.h>
 
@@ -112,7 +114,7 @@ struct cJBDescriptor<R(Args...)> {
 };
 
 /// Addition: the class that a tag (or jstring, jclass, jthrowable, jobject, or
-/// an array type) names, as a global reference found once.
+/// an array type) names, as a weak global reference found once.
 template <class Class>
 class cJBClass {
   static_assert(zor_ebutil_detail::JavaType<Class>::isReference,
@@ -125,8 +127,9 @@ public:
   static constexpr const char* name() { return zor_ebutil_detail::JavaType<Class>::className.chars; }
 
   /// The class, found with cJBJNI::FindClass on first use (with `env`, null
-  /// meaning the default environment) and kept as a global reference that the
-  /// typed layer owns and never deletes; later calls only load it. Safe on
+  /// meaning the default environment) and kept as a weak global reference
+  /// that the typed layer owns (usable as a jclass in any JNI call; never to
+  /// be deleted by the caller); later calls only load it. Safe on
   /// several threads at once, without a lock. A class
   /// that cannot be found throws what FindClass threw (cJBExceptJavaException
   /// after the exception handler saw the VM's error, or cJBExceptJNIFailure),
@@ -138,21 +141,20 @@ public:
   }
 };
 
-namespace zor_ebutil_detail {
-
-// What every handle has: its member's name and descriptor, and the ID found
-// on first use.
-template <class ID, MemberKind Kind, class Class, class Descriptor>
-class MemberHandle {
-  static_assert(JavaType<Class>::isReference,
+/// Addition: what every typed handle (cJBMethod, cJBStaticMethod,
+/// cJBConstructor, cJBField, cJBStaticField) has: its member's name and
+/// descriptor, and the ID found on first use. A handle is not copied.
+template <class ID, zor_ebutil_detail::MemberKind Kind, class Class, class Descriptor>
+class cJBMemberHandle {
+  static_assert(zor_ebutil_detail::JavaType<Class>::isReference,
                 "a handle's class is a class tag, jstring, jclass, jthrowable, jobject or an "
                 "array type");
   // Checks the signature before the handle's members are declared with it.
   static_assert(Descriptor::valid, "not a Java signature");
 
 public:
-  MemberHandle(const MemberHandle&) = delete;
-  MemberHandle& operator=(const MemberHandle&) = delete;
+  cJBMemberHandle(const cJBMemberHandle&) = delete;
+  cJBMemberHandle& operator=(const cJBMemberHandle&) = delete;
 
   /// The member's JNI descriptor, a constant.
   static constexpr const char* descriptor() { return Descriptor::value; }
@@ -169,28 +171,35 @@ public:
   /// Nothing is kept from a failed lookup: the next use tries again.
   ID id(JNIEnv* env) const {
     const ID id = m_id.load(std::memory_order_acquire);
-    return id != nullptr ? id : lookUpMember(env, ClassSlot<Class>::value, m_id, member());
+    return id != nullptr
+               ? id
+               : zor_ebutil_detail::lookUpMember(env, zor_ebutil_detail::ClassSlot<Class>::value,
+                                                 m_id, member());
   }
 
 protected:
-  constexpr explicit MemberHandle(const char* name) noexcept : m_name(name) {}
-  ~MemberHandle() = default;
+  /// A handle of the member `name` (a constant that outlives the handle).
+  constexpr explicit cJBMemberHandle(const char* name) noexcept : m_name(name) {}
+  /// Nothing to release: the class reference is shared by the handles.
+  ~cJBMemberHandle() = default;
 
-  // The class, once id() has answered.
-  static jclass clazz() { return ClassSlot<Class>::value.load(std::memory_order_acquire); }
+  /// The class, once id() has answered.
+  static jclass clazz() {
+    return zor_ebutil_detail::ClassSlot<Class>::value.load(std::memory_order_acquire);
+  }
 
 private:
-  MemberName member() const {
-    return {Kind, JavaType<Class>::className.chars, m_name, Descriptor::value};
+  zor_ebutil_detail::MemberName member() const {
+    return {Kind, zor_ebutil_detail::JavaType<Class>::className.chars, m_name, Descriptor::value};
   }
 
   const char* m_name;
   mutable std::atomic<ID> m_id{nullptr};
 };
 
-}  // namespace zor_ebutil_detail
-
 namespace zor_ebutil_detail {
+template <class ID, MemberKind Kind, class Class, class Descriptor>
+using MemberHandle = cJBMemberHandle<ID, Kind, Class, Descriptor>;
 template <class Class, class Signature>
 using MethodBase = MemberHandle<jmethodID, MemberKind::Method, Class, cJBDescriptor<Signature>>;
 template <class Class, class Signature>

@@ -226,17 +226,11 @@ inline JNIEnv* callEnv(JNIEnv* env) {
 }
 
 // Whether a call or access takes the wrapper's course: without an
-// environment, or with a null object. A static member's class (and a
-// constructor's) is never null here: a handle publishes its member's ID
-// after the class, and the caller holds the ID.
-template <bool Static, class Target>
+// environment, or with a null target. A static member's class is tested as
+// well: its slot is emptied once the class is gone (cJBClassSlots).
+template <class Target>
 inline bool takesWrapper(JNIEnv* on, Target target) {
-  if constexpr (Static) {
-    static_cast<void>(target);
-    return on == nullptr;
-  } else {
-    return on == nullptr || target == nullptr;
-  }
+  return on == nullptr || target == nullptr;
 }
 
 // The exception check after a call the handle made itself. With nothing
@@ -271,7 +265,7 @@ inline Result<R> callMethod(JNIEnv* env, Target target, jmethodID id, const char
                             jvalue* args) {
   using Calls = CallsOf<R>;
   JNIEnv* const on = callEnv(env);
-  if (ZOR_EBUTIL_TYPED_UNLIKELY(takesWrapper<Static>(on, target))) {
+  if (ZOR_EBUTIL_TYPED_UNLIKELY(takesWrapper(on, target))) {
     const auto viaWrapper = [&] {
       if constexpr (Static) {
         return Calls::callStatic(env, target, id, label, args);
@@ -304,7 +298,7 @@ template <class T>
 inline Result<T> newObject(JNIEnv* env, jclass clazz, jmethodID id, const char* label,
                            jvalue* args) {
   JNIEnv* const on = callEnv(env);
-  if (ZOR_EBUTIL_TYPED_UNLIKELY(takesWrapper<true>(on, clazz))) {
+  if (ZOR_EBUTIL_TYPED_UNLIKELY(takesWrapper(on, clazz))) {
     return adopt<T>(env, cJBJNI::NewObjectA(env, clazz, id, cJBJNI::LOCAL_REF, label, args));
   }
   const jobject object = on->functions->NewObjectA(on, clazz, id, args);
@@ -320,7 +314,7 @@ template <class T, bool Static, class Target>
 inline Result<T> getField(JNIEnv* env, Target target, jfieldID id, const char* label) {
   using Calls = CallsOf<T>;
   JNIEnv* const on = callEnv(env);
-  if (ZOR_EBUTIL_TYPED_UNLIKELY(takesWrapper<Static>(on, target))) {
+  if (ZOR_EBUTIL_TYPED_UNLIKELY(takesWrapper(on, target))) {
     if constexpr (Static) {
       return asResult<T>(env, Calls::getStaticField(env, target, id, label));
     } else {
@@ -344,7 +338,7 @@ inline void setField(JNIEnv* env, Target target, jfieldID id, const Param<T>& va
     }
   }();
   JNIEnv* const on = callEnv(env);
-  if (ZOR_EBUTIL_TYPED_UNLIKELY(takesWrapper<Static>(on, target))) {
+  if (ZOR_EBUTIL_TYPED_UNLIKELY(takesWrapper(on, target))) {
     if constexpr (Static) {
       Calls::setStaticField(env, target, id, plain);
     } else {

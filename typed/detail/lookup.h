@@ -17,6 +17,7 @@
 #include <atomic>
 #include <type_traits>
 
+#include "../../jni/cJBClassSlots.h"
 #include "../../jni/cJBJNI.h"
 
 #if defined(__GNUC__)
@@ -60,21 +61,21 @@ struct MemberName {
 };
 
 // A failed step of a lookup, thrown again as the same kind of exception
-// (a Java exception stays a cJBExceptJavaException, so a handler that keeps
-// the throwable still matches it) with a message that names the member.
+// with a message that names the member: a Java exception (`java`) stays a
+// cJBExceptJavaException that carries the same Java object.
 [[noreturn]] inline void rethrowFor(const MemberName& member, const char* step,
-                                    bool javaException) {
+                                    const cJBExceptJavaException* java) {
   if (member.kind == MemberKind::Class) {
-    if (javaException) throw cJBExceptJavaException("%s failed for class %s", step, member.className);
-    throw cJBExceptJNIFailure("%s failed for class %s", step, member.className);
+    if (java) throw cJBExceptJavaExceptionStd(*java, "%s failed for class %s", step, member.className);
+    throw cJBExceptJNIFailureStd("%s failed for class %s", step, member.className);
   }
   const char* format = "%s failed for %s %s with descriptor %s in class %s";
-  if (javaException) {
-    throw cJBExceptJavaException(format, step, memberKindName(member.kind), member.name,
-                                 member.descriptor, member.className);
+  if (java) {
+    throw cJBExceptJavaExceptionStd(*java, format, step, memberKindName(member.kind), member.name,
+                                    member.descriptor, member.className);
   }
-  throw cJBExceptJNIFailure(format, step, memberKindName(member.kind), member.name,
-                            member.descriptor, member.className);
+  throw cJBExceptJNIFailureStd(format, step, memberKindName(member.kind), member.name,
+                               member.descriptor, member.className);
 }
 
 // The message of a failed step: the wrapper's name.
@@ -83,31 +84,36 @@ inline const char* messageOf(const cJBExcept& e) {
   return message != nullptr ? message : "a JNI call";
 }
 
-// The global reference of a class, found once. `slot` holds it once found.
+// The class, found once and held by a weak global reference: a global one
+// would keep the class's loader alive for good, and with it the native
+// library that loader loaded, which could then never be unloaded and loaded
+// again. A class cannot go while its loader lives, and code that can still
+// call through a handle keeps its loader alive. `slot` holds it once found.
 ZOR_EBUTIL_TYPED_COLD inline jclass lookUpClass(JNIEnv* env, std::atomic<jclass>& slot,
                                                 const MemberName& member) {
   jclass found = nullptr;
   try {
-    found = cJBJNI::FindClass(env, member.className, cJBJNI::GLOBAL_REF, member.className);
+    found = cJBJNI::FindClass(env, member.className, cJBJNI::WEAKGLOBAL_REF, member.className);
   } catch (cJBExceptJavaException& e) {
-    rethrowFor(member, messageOf(e), true);
+    rethrowFor(member, messageOf(e), &e);
   } catch (cJBExceptJNIFailure& e) {
-    rethrowFor(member, messageOf(e), false);
+    rethrowFor(member, messageOf(e), nullptr);
   }
-  // FindClass found the class but the VM would not make a global reference
+  // FindClass found the class but the VM would not make a weak reference
   // (FindClass has reported it).
-  if (found == nullptr) rethrowFor(member, "NewGlobalRef", false);
+  if (found == nullptr) rethrowFor(member, "NewWeakGlobalRef", nullptr);
   jclass expected = nullptr;
   if (slot.compare_exchange_strong(expected, found, std::memory_order_acq_rel,
                                    std::memory_order_acquire)) {
+    cJBClassSlots::noteClass(&slot, found);
     return found;
   }
   // Another thread was first; its reference is the one kept.
-  cJBJNI::DeleteGlobalRef(env, found, member.className);
+  cJBJNI::DeleteWeakGlobalRef(env, found, member.className);
   return expected;
 }
 
-// The class's global reference: a load on every use after the first.
+// The class's reference: a load on every use after the first.
 inline jclass classOf(JNIEnv* env, std::atomic<jclass>& slot, const MemberName& member) {
   jclass clazz = slot.load(std::memory_order_acquire);
   return clazz != nullptr ? clazz : lookUpClass(env, slot, member);
@@ -129,14 +135,14 @@ ID lookUpID(JNIEnv* env, jclass clazz, const MemberName& member) {
     }
   } catch (cJBExceptJavaException& e) {
     // Looking a member up initialises its class; its initialiser threw.
-    rethrowFor(member, messageOf(e), true);
+    rethrowFor(member, messageOf(e), &e);
   } catch (cJBExceptJNIFailure&) {
-    throw cJBExceptJNIFailure("class %s has no %s %s with descriptor %s", member.className,
+    throw cJBExceptJNIFailureStd("class %s has no %s %s with descriptor %s", member.className,
                               memberKindName(member.kind), member.name, member.descriptor);
   }
 }
 
-// The global reference of each class a handle names, shared by all the
+// The weak global reference of each class a handle names, shared by all the
 // handles of that class (each shared library that uses the typed layer may
 // have its own, when it keeps its inline symbols hidden).
 template <class Class>
@@ -152,6 +158,7 @@ ZOR_EBUTIL_TYPED_COLD ID lookUpMember(JNIEnv* env, std::atomic<jclass>& classSlo
   const jclass clazz = classOf(env, classSlot, member);
   const ID id = lookUpID<ID>(env, clazz, member);
   idSlot.store(id, std::memory_order_release);
+  cJBClassSlots::noteID(&idSlot, id, clazz);
   return id;
 }
 
