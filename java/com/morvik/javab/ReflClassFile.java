@@ -1,7 +1,7 @@
 package com.morvik.javab;
 
 import com.morvik.javab.ReflIndex.Member;
-import java.io.BufferedInputStream;
+import java.io.ByteArrayInputStream;
 import java.io.DataInputStream;
 import java.io.EOFException;
 import java.io.IOException;
@@ -75,21 +75,22 @@ final class ReflClassFile {
             if (in == null) {
                 return null;
             }
-            DataInputStream data = new DataInputStream(new BufferedInputStream(in));
+            ClassBytes bytes = new ClassBytes(readAll(in));
+            DataInputStream data = new DataInputStream(bytes);
             if (data.readInt() != 0xCAFEBABE) {
                 return null;
             }
             data.readUnsignedShort();
             data.readUnsignedShort();
             int count = data.readUnsignedShort();
-            String[] utf8 = new String[count];
+            Utf8Pool utf8 = new Utf8Pool(bytes, count);
             // For a class, a name-and-type or a method reference: the two indexes it holds.
             int[] first = new int[count];
             int[] second = new int[count];
             for (int i = 1; i < count; i++) {
                 int tag = data.readUnsignedByte();
                 switch (tag) {
-                    case 1: utf8[i] = data.readUTF(); break;
+                    case 1: utf8.note(i, data.readUnsignedShort()); skip(data, utf8.length(i)); break;
                     case 7: first[i] = data.readUnsignedShort(); break;
                     case 10: case 11: case 12:
                         first[i] = data.readUnsignedShort();
@@ -104,15 +105,15 @@ final class ReflClassFile {
             }
             skip(data, 2); // access flags
             int thisClass = data.readUnsignedShort();
-            String self = thisClass < count ? utf8[first[thisClass]] : null;
+            String self = thisClass < count ? utf8.get(first[thisClass]) : null;
             skip(data, 2); // superclass
             skip(data, 2 * data.readUnsignedShort());
             Parsed result = new Parsed();
             int fields = data.readUnsignedShort();
             for (int i = 0; i < fields; i++) {
                 int access = data.readUnsignedShort();
-                String name = utf8[data.readUnsignedShort()];
-                String desc = utf8[data.readUnsignedShort()];
+                String name = utf8.get(data.readUnsignedShort());
+                String desc = utf8.get(data.readUnsignedShort());
                 skipAttributes(data);
                 if (name == null || desc == null) {
                     return null;
@@ -125,14 +126,14 @@ final class ReflClassFile {
             int methods = data.readUnsignedShort();
             for (int i = 0; i < methods; i++) {
                 int access = data.readUnsignedShort();
-                String name = utf8[data.readUnsignedShort()];
-                String desc = utf8[data.readUnsignedShort()];
+                String name = utf8.get(data.readUnsignedShort());
+                String desc = utf8.get(data.readUnsignedShort());
                 if (name == null || desc == null || self == null) {
                     return null;
                 }
                 boolean own = false;
                 for (int a = data.readUnsignedShort(); a > 0; a--) {
-                    String attribute = utf8[data.readUnsignedShort()];
+                    String attribute = utf8.get(data.readUnsignedShort());
                     long length = data.readInt() & 0xFFFFFFFFL;
                     if ((access & BRIDGE) == 0 || !"Code".equals(attribute)) {
                         skip(data, length);
@@ -177,7 +178,8 @@ final class ReflClassFile {
      * invokespecial, invokestatic or invokeinterface), 0 if not, -1 for code this reader cannot
      * walk.
      */
-    private static int callsOwn(byte[] code, String name, String self, String[] utf8, int[] first, int[] second) {
+    private static int callsOwn(byte[] code, String name, String self, Utf8Pool utf8, int[] first, int[] second)
+            throws IOException {
         int pc = 0;
         while (pc < code.length) {
             int op = code[pc] & 0xFF;
@@ -194,7 +196,7 @@ final class ReflClassFile {
                 if (owner <= 0 || owner >= first.length || nameAndType <= 0 || nameAndType >= first.length) {
                     return -1;
                 }
-                if (self.equals(utf8[first[owner]]) && name.equals(utf8[first[nameAndType]])) {
+                if (self.equals(utf8.get(first[owner])) && name.equals(utf8.get(first[nameAndType]))) {
                     return 1;
                 }
             }
@@ -244,6 +246,81 @@ final class ReflClassFile {
     /** The modifier bits of a field's access flags that reflection gives for a field. */
     private static final int FIELD_MODIFIERS = Modifier.PUBLIC | Modifier.PRIVATE | Modifier.PROTECTED
             | Modifier.STATIC | Modifier.FINAL | Modifier.VOLATILE | Modifier.TRANSIENT | ReflIndex.SYNTHETIC;
+
+    /** The whole of a stream. */
+    private static byte[] readAll(InputStream in) throws IOException {
+        byte[] buffer = new byte[16384];
+        int size = 0;
+        for (int n; (n = in.read(buffer, size, buffer.length - size)) > 0; ) {
+            size += n;
+            if (size == buffer.length) {
+                byte[] larger = new byte[buffer.length * 2];
+                System.arraycopy(buffer, 0, larger, 0, size);
+                buffer = larger;
+            }
+        }
+        return size == buffer.length ? buffer : java.util.Arrays.copyOf(buffer, size);
+    }
+
+    /** A class file in memory that tells how far it has been read. */
+    private static final class ClassBytes extends ByteArrayInputStream {
+        ClassBytes(byte[] bytes) {
+            super(bytes);
+        }
+
+        /** The offset of the next byte to read. */
+        synchronized int position() {
+            return pos;
+        }
+
+        byte[] bytes() {
+            return buf;
+        }
+    }
+
+    /**
+     * The constant pool's UTF-8 entries, decoded when first asked for: a question needs a few
+     * dozen of the hundreds that a JDK class holds, and decoding each (interpreted, on a short
+     * run) cost more than the rest of the read. An index that is no UTF-8 entry gives null, as
+     * an array of the decoded entries would; an index outside the pool throws as such an array
+     * would.
+     */
+    private static final class Utf8Pool {
+        private final ClassBytes bytes;
+        /** The offset of each entry's two length bytes; -1 for an index that is no UTF-8 entry. */
+        private final int[] offsets;
+        private final int[] lengths;
+        private final String[] decoded;
+
+        Utf8Pool(ClassBytes bytes, int count) {
+            this.bytes = bytes;
+            this.offsets = new int[count];
+            this.lengths = new int[count];
+            this.decoded = new String[count];
+            java.util.Arrays.fill(offsets, -1);
+        }
+
+        /** Entry `i` starts here (its length bytes just read: `length` bytes follow). */
+        void note(int i, int length) {
+            offsets[i] = bytes.position() - 2;
+            lengths[i] = length;
+        }
+
+        int length(int i) {
+            return lengths[i];
+        }
+
+        /** Entry `i` as DataInput.readUTF reads it; null if it is no UTF-8 entry. */
+        String get(int i) throws IOException {
+            String text = decoded[i];
+            if (text == null && offsets[i] >= 0) {
+                text = new DataInputStream(new ByteArrayInputStream(bytes.bytes(), offsets[i], 2 + lengths[i]))
+                        .readUTF();
+                decoded[i] = text;
+            }
+            return text;
+        }
+    }
 
     private static void skipAttributes(DataInputStream data) throws IOException {
         for (int a = data.readUnsignedShort(); a > 0; a--) {
