@@ -6,6 +6,7 @@ import java.io.DataInputStream;
 import java.io.EOFException;
 import java.io.IOException;
 import java.io.InputStream;
+import java.lang.reflect.Method;
 import java.lang.reflect.Modifier;
 import java.util.ArrayList;
 import java.util.HashMap;
@@ -71,11 +72,16 @@ final class ReflClassFile {
     private static Parsed read(Class<?> type, boolean bridges) {
         InputStream in = null;
         try {
-            in = type.getResourceAsStream("/" + type.getName().replace('.', '/') + ".class");
-            if (in == null) {
-                return null;
+            String file = type.getName().replace('.', '/') + ".class";
+            byte[] content = ModuleFiles.read(type, file);
+            if (content == null) {
+                in = type.getResourceAsStream("/" + file);
+                if (in == null) {
+                    return null;
+                }
+                content = readAll(in);
             }
-            ClassBytes bytes = new ClassBytes(readAll(in));
+            ClassBytes bytes = new ClassBytes(content);
             DataInputStream data = new DataInputStream(bytes);
             if (data.readInt() != 0xCAFEBABE) {
                 return null;
@@ -246,6 +252,109 @@ final class ReflClassFile {
     /** The modifier bits of a field's access flags that reflection gives for a field. */
     private static final int FIELD_MODIFIERS = Modifier.PUBLIC | Modifier.PRIVATE | Modifier.PROTECTED
             | Modifier.STATIC | Modifier.FINAL | Modifier.VOLATILE | Modifier.TRANSIENT | ReflIndex.SYNTHETIC;
+
+    /**
+     * The class files of the JDK's own modules, read through the boot layer's module readers, the
+     * place Class.getResourceAsStream reads them from for a class of the boot or platform loader.
+     * Its own way there makes a lambda on its first call (the system module reader's stream), which
+     * no class-data archive keeps: that, the stream and the class loading it brings cost a short run
+     * about 2.5 ms. The module API is reached by reflection, as the helper is built for Java 8;
+     * without it (Java 8) and for any other class, read gives null and the caller takes the stream.
+     */
+    private static final class ModuleFiles {
+        private static final Method GET_MODULE;
+        private static final Method GET_LAYER;
+        private static final Method GET_NAME;
+        private static final Object BOOT_LAYER;
+        private static final Method CONFIGURATION;
+        private static final Method FIND_MODULE;
+        private static final Method REFERENCE;
+        private static final Method OPEN;
+        private static final Method READ;
+        private static final Method RELEASE;
+        private static final Method CLOSE;
+
+        static {
+            Method[] m = new Method[10];
+            Object boot = null;
+            try {
+                Class<?> module = Class.forName("java.lang.Module");
+                Class<?> layer = Class.forName("java.lang.ModuleLayer");
+                Class<?> reader = Class.forName("java.lang.module.ModuleReader");
+                m[0] = Class.class.getMethod("getModule");
+                m[1] = module.getMethod("getLayer");
+                m[2] = module.getMethod("getName");
+                m[3] = layer.getMethod("configuration");
+                m[4] = Class.forName("java.lang.module.Configuration").getMethod("findModule", String.class);
+                m[5] = Class.forName("java.lang.module.ResolvedModule").getMethod("reference");
+                m[6] = Class.forName("java.lang.module.ModuleReference").getMethod("open");
+                m[7] = reader.getMethod("read", String.class);
+                m[8] = reader.getMethod("release", java.nio.ByteBuffer.class);
+                m[9] = reader.getMethod("close");
+                boot = layer.getMethod("boot").invoke(null);
+            } catch (Exception e) {
+                m = new Method[10];
+                boot = null;
+            } catch (LinkageError e) {
+                m = new Method[10];
+                boot = null;
+            }
+            GET_MODULE = m[0];
+            GET_LAYER = m[1];
+            GET_NAME = m[2];
+            CONFIGURATION = m[3];
+            FIND_MODULE = m[4];
+            REFERENCE = m[5];
+            OPEN = m[6];
+            READ = m[7];
+            RELEASE = m[8];
+            CLOSE = m[9];
+            BOOT_LAYER = boot;
+        }
+
+        /** The class file `file` of `type`, a class of the JDK's loaders in a boot-layer module; else null. */
+        static byte[] read(Class<?> type, String file) {
+            if (BOOT_LAYER == null) {
+                return null;
+            }
+            ClassLoader loader = type.getClassLoader();
+            try {
+                if (loader != null && loader != ClassLoader.getSystemClassLoader().getParent()) {
+                    return null;
+                }
+                Object module = GET_MODULE.invoke(type);
+                if (GET_LAYER.invoke(module) != BOOT_LAYER) {
+                    return null;
+                }
+                java.util.Optional<?> resolved = (java.util.Optional<?>) FIND_MODULE.invoke(
+                        CONFIGURATION.invoke(BOOT_LAYER), GET_NAME.invoke(module));
+                if (!resolved.isPresent()) {
+                    return null;
+                }
+                Object reader = OPEN.invoke(REFERENCE.invoke(resolved.get()));
+                try {
+                    java.util.Optional<?> found = (java.util.Optional<?>) READ.invoke(reader, file);
+                    if (!found.isPresent()) {
+                        return null;
+                    }
+                    java.nio.ByteBuffer buffer = (java.nio.ByteBuffer) found.get();
+                    try {
+                        byte[] content = new byte[buffer.remaining()];
+                        buffer.get(content);
+                        return content;
+                    } finally {
+                        RELEASE.invoke(reader, buffer);
+                    }
+                } finally {
+                    CLOSE.invoke(reader);
+                }
+            } catch (Exception e) {
+                return null;
+            } catch (LinkageError e) {
+                return null;
+            }
+        }
+    }
 
     /** The whole of a stream. */
     private static byte[] readAll(InputStream in) throws IOException {
