@@ -81,15 +81,14 @@ final class ReflClassFile {
                 }
                 content = readAll(in);
             }
-            ClassBytes bytes = new ClassBytes(content);
-            DataInputStream data = new DataInputStream(bytes);
+            ClassBytes data = new ClassBytes(content);
             if (data.readInt() != 0xCAFEBABE) {
                 return null;
             }
             data.readUnsignedShort();
             data.readUnsignedShort();
             int count = data.readUnsignedShort();
-            Utf8Pool utf8 = new Utf8Pool(bytes, count);
+            Utf8Pool utf8 = new Utf8Pool(data, count);
             // For a class, a name-and-type or a method reference: the two indexes it holds.
             int[] first = new int[count];
             int[] second = new int[count];
@@ -371,19 +370,67 @@ final class ReflClassFile {
         return size == buffer.length ? buffer : java.util.Arrays.copyOf(buffer, size);
     }
 
-    /** A class file in memory that tells how far it has been read. */
-    private static final class ClassBytes extends ByteArrayInputStream {
+    /**
+     * A class file in memory, read as DataInput reads it (big-endian, EOFException past the end)
+     * but by plain array access: the parse runs interpreted on a short run, where each byte through
+     * a stream costs calls and a lock.
+     */
+    private static final class ClassBytes {
+        private final byte[] buf;
+        private int pos;
+
         ClassBytes(byte[] bytes) {
-            super(bytes);
+            this.buf = bytes;
         }
 
         /** The offset of the next byte to read. */
-        synchronized int position() {
+        int position() {
             return pos;
         }
 
         byte[] bytes() {
             return buf;
+        }
+
+        int readUnsignedByte() throws IOException {
+            if (pos >= buf.length) {
+                throw new EOFException();
+            }
+            return buf[pos++] & 0xFF;
+        }
+
+        int readUnsignedShort() throws IOException {
+            if (buf.length - pos < 2) {
+                throw new EOFException();
+            }
+            int value = ((buf[pos] & 0xFF) << 8) | (buf[pos + 1] & 0xFF);
+            pos += 2;
+            return value;
+        }
+
+        int readInt() throws IOException {
+            if (buf.length - pos < 4) {
+                throw new EOFException();
+            }
+            int value = ((buf[pos] & 0xFF) << 24) | ((buf[pos + 1] & 0xFF) << 16)
+                    | ((buf[pos + 2] & 0xFF) << 8) | (buf[pos + 3] & 0xFF);
+            pos += 4;
+            return value;
+        }
+
+        void readFully(byte[] into) throws IOException {
+            if (buf.length - pos < into.length) {
+                throw new EOFException();
+            }
+            System.arraycopy(buf, pos, into, 0, into.length);
+            pos += into.length;
+        }
+
+        /** Skips up to `n` bytes (none for a negative n); the number skipped. */
+        long skip(long n) {
+            long done = Math.max(0, Math.min(n, (long) (buf.length - pos)));
+            pos += (int) done;
+            return done;
         }
     }
 
@@ -431,14 +478,14 @@ final class ReflClassFile {
         }
     }
 
-    private static void skipAttributes(DataInputStream data) throws IOException {
+    private static void skipAttributes(ClassBytes data) throws IOException {
         for (int a = data.readUnsignedShort(); a > 0; a--) {
             skip(data, 2);
             skip(data, data.readInt() & 0xFFFFFFFFL);
         }
     }
 
-    private static void skip(DataInputStream data, long n) throws IOException {
+    private static void skip(ClassBytes data, long n) throws IOException {
         while (n > 0) {
             long done = data.skip(n);
             if (done <= 0) {
