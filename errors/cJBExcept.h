@@ -190,7 +190,7 @@ public:
   const char* what() const noexcept override;
   /// The detail, or null.
   const char* detail() const noexcept;
-  /// Gives back what the last copy shares.
+  /// Deletes its global reference; the last copy gives back the shared parts.
   ~cJBExceptStd() override;
 
 protected:
