@@ -92,7 +92,19 @@ jobject copyThrowable(jobject global) noexcept {
   if (global == nullptr) return nullptr;
   try {
     cJBThreadScope scope("zor_ebutil", true);
-    return scope.env()->functions->NewGlobalRef(scope.env(), global);
+    JNIEnv* env = scope.env();
+    const JNINativeInterface_& jni = *env->functions;
+    // A copy may be made while a Java exception is pending (one raised for
+    // the Java caller), when the VM takes no call but the exception
+    // functions: it is set aside for the copy and raised again as it was.
+    jthrowable pending = jni.ExceptionOccurred(env);
+    if (pending != nullptr) jni.ExceptionClear(env);
+    jobject copy = jni.NewGlobalRef(env, global);
+    if (pending != nullptr) {
+      jni.Throw(env, pending);
+      jni.DeleteLocalRef(env, pending);
+    }
+    return copy;
   } catch (...) {
     return nullptr;  // the thread could not be attached: the copy carries none
   }

@@ -159,6 +159,29 @@ TEST_F(LibraryExceptions, ACaughtJavaExceptionIsTheSameObjectInCopiesAndOnOtherT
   EXPECT_FALSE(env->ExceptionCheck());
 }
 
+// A copy made while another Java exception is pending (one raised on
+// purpose for the Java caller) carries the same Java exception and leaves the
+// pending one as it was; the VM takes no call but the exception functions
+// then (-Xcheck:jni tells).
+TEST_F(LibraryExceptions, ACopyMadeWhileAJavaExceptionIsPendingLeavesThatOnePending) {
+  jclass ise = rawFindClass("java/lang/IllegalStateException");
+  try {
+    parse("x");
+  } catch (const cJBExceptJavaException& e) {
+    ASSERT_EQ(env->ThrowNew(ise, "raised for the caller"), 0);
+    jthrowable raised = env->ExceptionOccurred();
+    cJBExceptJavaExceptionStd copy = dynamic_cast<const cJBExceptJavaExceptionStd&>(e);
+    cJBExceptJavaExceptionStd retold(e, "%s again", e.getErrorMessage());
+    jthrowable pending = env->ExceptionOccurred();
+    env->ExceptionClear();
+    EXPECT_TRUE(env->IsSameObject(pending, raised));
+    EXPECT_TRUE(env->IsSameObject(copy.throwable(), e.throwable()));
+    EXPECT_TRUE(env->IsSameObject(retold.throwable(), e.throwable()));
+    EXPECT_NE(copy.throwable(), nullptr);
+  }
+  env->DeleteLocalRef(ise);
+}
+
 // Told again in other words (as the typed layer does), the exception stays
 // the same Java object.
 TEST_F(LibraryExceptions, AJavaExceptionToldAgainStaysTheSameObject) {
