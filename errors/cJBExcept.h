@@ -144,7 +144,8 @@ public:
   /// ("java.lang.NumberFormatException"), as standard UTF-8; empty when the
   /// exception carries no throwable. Uses the calling thread's environment
   /// (attaching the thread for the call if it must); empty when there is no
-  /// VM. Never leaves a Java exception pending. May throw std::bad_alloc.
+  /// VM. Leaves a Java exception pending on the thread as it was, and adds
+  /// none. May throw std::bad_alloc.
   std::string javaClassName() const;
   /// Addition: Throwable.getMessage() of the Java exception, as standard
   /// UTF-8; empty for none. As javaClassName() otherwise.

@@ -17,8 +17,9 @@ namespace {
 using zor_ebutil_detail::Describer;
 
 // The calling thread's environment for `use`, which gets it with a local
-// frame of its own; false when there is no VM, the thread cannot be
-// attached, or a Java exception is pending (the VM would take no call).
+// frame of its own; false when there is no VM or the thread cannot be
+// attached. A Java exception pending on the thread (the VM would take no
+// call) is set aside for the while and raised again as it was.
 template <class Use>
 bool withEnvironment(Use use) {
   if (cJBThreadScope::javaVM() == nullptr) return false;  // no VM: nothing to say
@@ -26,7 +27,22 @@ bool withEnvironment(Use use) {
     cJBThreadScope scope("zor_ebutil", true);
     JNIEnv* env = scope.env();
     const JNINativeInterface_& jni = *env->functions;
-    if (jni.ExceptionCheck(env) || jni.PushLocalFrame(env, 16) != 0) return false;
+    // Made before the frame, so that it outlives the frame's end.
+    jthrowable pending = jni.ExceptionOccurred(env);
+    if (pending != nullptr) jni.ExceptionClear(env);
+    struct RestoreOnReturn {
+      JNIEnv* env;
+      jthrowable pending;
+      ~RestoreOnReturn() {
+        if (pending == nullptr) return;
+        env->functions->Throw(env, pending);
+        env->functions->DeleteLocalRef(env, pending);
+      }
+    } restore{env, pending};
+    if (jni.PushLocalFrame(env, 16) != 0) {
+      jni.ExceptionClear(env);
+      return false;
+    }
     struct PopOnReturn {
       JNIEnv* env;
       ~PopOnReturn() {

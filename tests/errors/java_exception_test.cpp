@@ -182,6 +182,29 @@ TEST_F(LibraryExceptions, ACopyMadeWhileAJavaExceptionIsPendingLeavesThatOnePend
   env->DeleteLocalRef(ise);
 }
 
+// Read while another Java exception is pending, the Java exception is told
+// all the same (what() is made once, for every copy), and the pending one
+// stays as it was.
+TEST_F(LibraryExceptions, AJavaExceptionReadWhileAnotherIsPendingIsToldWhole) {
+  jclass ise = rawFindClass("java/lang/IllegalStateException");
+  try {
+    parse("x");
+  } catch (const cJBExceptJavaException& e) {
+    ASSERT_EQ(env->ThrowNew(ise, "raised for the caller"), 0);
+    jthrowable raised = env->ExceptionOccurred();
+    EXPECT_STREQ(dynamic_cast<const std::exception&>(e).what(),
+                 "cJBExceptJavaException: CallStaticIntMethodV: java.lang.NumberFormatException: "
+                 "For input string: \"x\"");
+    EXPECT_EQ(e.javaClassName(), "java.lang.NumberFormatException");
+    EXPECT_EQ(e.javaMessage(), "For input string: \"x\"");
+    EXPECT_EQ(e.javaStackTrace().rfind("java.lang.NumberFormatException: ", 0), 0u);
+    jthrowable pending = env->ExceptionOccurred();
+    env->ExceptionClear();
+    EXPECT_TRUE(env->IsSameObject(pending, raised));
+  }
+  env->DeleteLocalRef(ise);
+}
+
 // Told again in other words (as the typed layer does), the exception stays
 // the same Java object.
 TEST_F(LibraryExceptions, AJavaExceptionToldAgainStaysTheSameObject) {
