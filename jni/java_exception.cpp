@@ -16,6 +16,29 @@ namespace {
 
 using zor_ebutil_detail::Describer;
 
+// A Java exception pending on the thread of `env` set aside for the life of
+// this object (the VM takes no call but the exception functions while one is
+// pending: a copy or a text may be asked for while one raised for the Java
+// caller waits), then raised again as it was. Made before any local frame,
+// so that the reference outlives the frame's end.
+class SetAside {
+public:
+  explicit SetAside(JNIEnv* env) : env_(env), pending_(env->functions->ExceptionOccurred(env)) {
+    if (pending_ != nullptr) env_->functions->ExceptionClear(env_);
+  }
+  ~SetAside() {
+    if (pending_ == nullptr) return;
+    env_->functions->Throw(env_, pending_);
+    env_->functions->DeleteLocalRef(env_, pending_);
+  }
+  SetAside(const SetAside&) = delete;
+  SetAside& operator=(const SetAside&) = delete;
+
+private:
+  JNIEnv* env_;
+  jthrowable pending_;
+};
+
 // The calling thread's environment for `use`, which gets it with a local
 // frame of its own; false when there is no VM or the thread cannot be
 // attached. A Java exception pending on the thread (the VM would take no
@@ -27,18 +50,7 @@ bool withEnvironment(Use use) {
     cJBThreadScope scope("zor_ebutil", true);
     JNIEnv* env = scope.env();
     const JNINativeInterface_& jni = *env->functions;
-    // Made before the frame, so that it outlives the frame's end.
-    jthrowable pending = jni.ExceptionOccurred(env);
-    if (pending != nullptr) jni.ExceptionClear(env);
-    struct RestoreOnReturn {
-      JNIEnv* env;
-      jthrowable pending;
-      ~RestoreOnReturn() {
-        if (pending == nullptr) return;
-        env->functions->Throw(env, pending);
-        env->functions->DeleteLocalRef(env, pending);
-      }
-    } restore{env, pending};
+    const SetAside aside(env);
     if (jni.PushLocalFrame(env, 16) != 0) {
       jni.ExceptionClear(env);
       return false;
@@ -109,18 +121,8 @@ jobject copyThrowable(jobject global) noexcept {
   try {
     cJBThreadScope scope("zor_ebutil", true);
     JNIEnv* env = scope.env();
-    const JNINativeInterface_& jni = *env->functions;
-    // A copy may be made while a Java exception is pending (one raised for
-    // the Java caller), when the VM takes no call but the exception
-    // functions: it is set aside for the copy and raised again as it was.
-    jthrowable pending = jni.ExceptionOccurred(env);
-    if (pending != nullptr) jni.ExceptionClear(env);
-    jobject copy = jni.NewGlobalRef(env, global);
-    if (pending != nullptr) {
-      jni.Throw(env, pending);
-      jni.DeleteLocalRef(env, pending);
-    }
-    return copy;
+    const SetAside aside(env);
+    return env->functions->NewGlobalRef(env, global);
   } catch (...) {
     return nullptr;  // the thread could not be attached: the copy carries none
   }
