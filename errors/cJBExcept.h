@@ -227,6 +227,9 @@ public:
   cJBExceptJNIFailureStd(Detail detail, const char* fmt, ...);
   /// Copies the message; shares the detail.
   cJBExceptJNIFailureStd(const cJBExceptJNIFailureStd& other);
+  /// Assigns the message as cJBExcept::operator= does, and the detail as a
+  /// copy has it. Returns this object.
+  cJBExceptJNIFailureStd& operator=(const cJBExceptJNIFailureStd& other);
   /// Gives back the message and the detail.
   ~cJBExceptJNIFailureStd() override;
 
@@ -242,6 +245,8 @@ public:
   cJBExceptJBFatalStd(const char* fmt, ...);
   /// Copies the message.
   cJBExceptJBFatalStd(const cJBExceptJBFatalStd& other);
+  /// Assigns the message as cJBExcept::operator= does. Returns this object.
+  cJBExceptJBFatalStd& operator=(const cJBExceptJBFatalStd& other);
   /// Gives back the message.
   ~cJBExceptJBFatalStd() override;
 
@@ -274,6 +279,9 @@ public:
   cJBExceptJavaExceptionStd(zor_ebutil_detail::AdoptThrowable kept, const char* name);
   /// Copies the message; refers to the same Java exception.
   cJBExceptJavaExceptionStd(const cJBExceptJavaExceptionStd& other);
+  /// Assigns the message as cJBExcept::operator= does, and refers to the Java
+  /// exception of `other` as a copy does. Returns this object.
+  cJBExceptJavaExceptionStd& operator=(const cJBExceptJavaExceptionStd& other);
   /// Gives back the message and the global reference.
   ~cJBExceptJavaExceptionStd() override;
 
