@@ -5,6 +5,7 @@
 
 #include "base/detail/utf.h"
 
+#include "jni/detail/class_loaders.h"
 #include "jni/detail/frame.h"
 #include "jni/detail/simd.h"
 
@@ -141,7 +142,9 @@ jclass cJBJNI::FindClass(JNIEnv* env, const char* name, int kind, const char* la
   if (vmName.get() == nullptr) throwJNIFailure("FindClass");
   copySlashed(name, length, vmName.get());
 
-  jclass clazz = functions(env).FindClass(env, vmName.get());
+  // The VM's FindClass, and the class loaders learned where it would use the
+  // system loader or finds nothing (jni/class_loaders.cpp).
+  jclass clazz = zor_ebutil_detail::findClass(env, vmName.get());
   try {
     vmName.giveBack();
   } catch (...) {
