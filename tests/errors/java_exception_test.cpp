@@ -8,6 +8,7 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -159,50 +160,55 @@ TEST_F(LibraryExceptions, ACaughtJavaExceptionIsTheSameObjectInCopiesAndOnOtherT
   EXPECT_FALSE(env->ExceptionCheck());
 }
 
-// A copy made while another Java exception is pending (one raised on
-// purpose for the Java caller) carries the same Java exception and leaves the
-// pending one as it was; the VM takes no call but the exception functions
-// then (-Xcheck:jni tells).
-TEST_F(LibraryExceptions, ACopyMadeWhileAJavaExceptionIsPendingLeavesThatOnePending) {
-  jclass ise = rawFindClass("java/lang/IllegalStateException");
+// Runs `read` on the Java exception of parse("x") while another Java
+// exception, raised on purpose for the Java caller, is pending (the VM takes
+// no call but the exception functions then; -Xcheck:jni tells); answers
+// whether that one is still the one pending afterwards.
+template <class Read>
+bool readWhileAnotherIsPending(JNIEnv* env, Read read) {
+  jclass ise = env->FindClass("java/lang/IllegalStateException");
+  bool same = false;
   try {
-    parse("x");
+    zortest::parseIntThroughWrappers(env, "x");
   } catch (const cJBExceptJavaException& e) {
-    ASSERT_EQ(env->ThrowNew(ise, "raised for the caller"), 0);
-    jthrowable raised = env->ExceptionOccurred();
-    cJBExceptJavaExceptionStd copy = dynamic_cast<const cJBExceptJavaExceptionStd&>(e);
-    cJBExceptJavaExceptionStd retold(e, "%s again", e.getErrorMessage());
-    jthrowable pending = env->ExceptionOccurred();
-    env->ExceptionClear();
-    EXPECT_TRUE(env->IsSameObject(pending, raised));
-    EXPECT_TRUE(env->IsSameObject(copy.throwable(), e.throwable()));
-    EXPECT_TRUE(env->IsSameObject(retold.throwable(), e.throwable()));
-    EXPECT_NE(copy.throwable(), nullptr);
+    if (ise != nullptr && env->ThrowNew(ise, "raised for the caller") == 0) {
+      jthrowable raised = env->ExceptionOccurred();
+      read(e);
+      jthrowable pending = env->ExceptionOccurred();
+      env->ExceptionClear();
+      same = env->IsSameObject(pending, raised);
+    }
   }
   env->DeleteLocalRef(ise);
+  return same;
 }
 
-// Read while another Java exception is pending, the Java exception is told
-// all the same (what() is made once, for every copy), and the pending one
-// stays as it was.
+// Copies made then carry the same Java exception.
+TEST_F(LibraryExceptions, ACopyMadeWhileAJavaExceptionIsPendingLeavesThatOnePending) {
+  std::optional<cJBExceptJavaExceptionStd> copy, again, retold;
+  EXPECT_TRUE(readWhileAnotherIsPending(env, [&](const cJBExceptJavaException& e) {
+    copy.emplace(dynamic_cast<const cJBExceptJavaExceptionStd&>(e));
+    again.emplace(*copy);
+    retold.emplace(e, "%s again", e.getErrorMessage());
+  }));
+  ASSERT_TRUE(copy && again && retold);
+  ASSERT_NE(copy->throwable(), nullptr);
+  EXPECT_EQ(copy->javaClassName(), "java.lang.NumberFormatException");
+  EXPECT_TRUE(env->IsSameObject(again->throwable(), copy->throwable()));
+  EXPECT_TRUE(env->IsSameObject(retold->throwable(), copy->throwable()));
+}
+
+// Read then, the Java exception is told all the same (what() is made once,
+// for every copy).
 TEST_F(LibraryExceptions, AJavaExceptionReadWhileAnotherIsPendingIsToldWhole) {
-  jclass ise = rawFindClass("java/lang/IllegalStateException");
-  try {
-    parse("x");
-  } catch (const cJBExceptJavaException& e) {
-    ASSERT_EQ(env->ThrowNew(ise, "raised for the caller"), 0);
-    jthrowable raised = env->ExceptionOccurred();
+  EXPECT_TRUE(readWhileAnotherIsPending(env, [](const cJBExceptJavaException& e) {
     EXPECT_STREQ(dynamic_cast<const std::exception&>(e).what(),
                  "cJBExceptJavaException: CallStaticIntMethodV: java.lang.NumberFormatException: "
                  "For input string: \"x\"");
     EXPECT_EQ(e.javaClassName(), "java.lang.NumberFormatException");
     EXPECT_EQ(e.javaMessage(), "For input string: \"x\"");
     EXPECT_EQ(e.javaStackTrace().rfind("java.lang.NumberFormatException: ", 0), 0u);
-    jthrowable pending = env->ExceptionOccurred();
-    env->ExceptionClear();
-    EXPECT_TRUE(env->IsSameObject(pending, raised));
-  }
-  env->DeleteLocalRef(ise);
+  }));
 }
 
 // Told again in other words (as the typed layer does), the exception stays
