@@ -9,9 +9,9 @@ import java.util.List;
 /**
  * The public members of a class, for code generated to call them: what {@link
  * ReflObject#describeMembers} lists with CHECK_SUPERCLASSES, less what is not public, and with
- * the public fields as reflection gives them (one per name, as field resolution finds it). The JDK's reflection filter hides no public field,
- * so the class files that describeMembers reads for the hidden ones are not read here, which is
- * the greater part of a first listing's time.
+ * the public fields as reflection gives them (one per name, as field resolution finds it), and
+ * the public fields of the JDK's own classes that its reflection filter hides (such as
+ * jdk.internal.reflect.Reflection.ALL_MEMBERS), which describeMembers reads from the class files.
  */
 public final class ReflPublic {
     private ReflPublic() {
@@ -41,6 +41,16 @@ public final class ReflPublic {
                     fields.add(Member.of(type.getField(f.getName())));
                 } catch (NoSuchFieldException e) {
                     fields.add(Member.of(f));
+                }
+            }
+        }
+        // Reflection hides some fields of the JDK's own classes; the index has them from the
+        // class files (it reads those of the JDK's loaders only).
+        List<Member> all = info.allFieldList();
+        if (all != null) {
+            for (Member m : all) {
+                if (Modifier.isPublic(m.modifiers) && names.add(m.name)) {
+                    fields.add(m);
                 }
             }
         }
