@@ -69,6 +69,9 @@ const std::set<std::string>& lowercaseMacros() {
       "L_ctermid", "L_cuserid", "P_tmpdir", "alloca", "strdupa", "strndupa", "major", "minor", "makedev",
       "htobe16", "htobe32", "htobe64", "htole16", "htole32", "htole64", "be16toh", "be32toh", "be64toh",
       "le16toh", "le32toh", "le64toh",
+      // MinGW-w64's names of the POSIX and old Microsoft C functions
+      "environ", "finitef", "fstat64", "isascii", "iscsym", "iscsymf", "isnanf", "onexit_t", "pclose", "popen",
+      "stat64", "strcasecmp", "strncasecmp", "sys_errlist", "sys_nerr", "toascii", "wcswcs", "wpopen",
       // the compilers' system names outside strict ISO modes
       "unix", "linux", "i386", "i486", "i586", "i686"};
   return names;
