@@ -1,6 +1,7 @@
 // Which members `zor-reflect gen` writes accessors for, and the C++ names
 // they and the classes get.
 #include "gen_model.h"
+#include "jni_names.h"
 
 #include <gtest/gtest.h>
 
@@ -190,7 +191,7 @@ TEST(GenNames, NoNameIsAMacroAKeywordOrReservedAndJoinsMakeNoDoubleUnderscore) {
       {"ZOR_EBUTIL_API", "ZOR_EBUTIL_API_"}, {"va_arg", "va_arg_"}, {"va_end", "va_end_"},
       {"offsetof", "offsetof_"},    {"unix", "unix_"},              {"L_tmpnam", "L_tmpnam_"},
       {"9lives", "_00039lives"},    {"a b", "a_00020b"},            {"_", "_1_"},
-      {"x_", "x_"},                 {"E", "E_"},                    {"??=", "_0003f_0003f_0003d"},
+      {"x_", "x_"},                 {"E", "E_"},                    {"?\?=", "_0003f_0003f_0003d"},
   };
   for (const auto& [java, cpp] : cases) EXPECT_EQ(zor_reflect::cppIdentifier(java), cpp) << java;
   EXPECT_EQ(accessorsOf({method("f_", "(I)V"), method("f_", "(J)V"), method("_", "(I)V"), method("_", "(J)V"),
@@ -201,6 +202,15 @@ TEST(GenNames, NoNameIsAMacroAKeywordOrReservedAndJoinsMakeNoDoubleUnderscore) {
                                       "method 9 (J)V -> _00039_J_",
                                       "method va_arg ()V -> va_arg_", "field 9 I -> get_00039",
                                       "field _x I -> get_1x settable"}));
+}
+
+TEST(GenText, NoTrigraphInStringsOrComments) {
+  // A '?' after a '?' is escaped: "??=" would be '#' in C, and -Wtrigraphs fails C++ builds.
+  EXPECT_EQ(zor_reflect::cStringLiteral("a?\?=b"), "\"a?\\?=b\"");
+  EXPECT_EQ(zor_reflect::cStringLiteral("??\?/"), "\"?\\?\\?/\"");
+  EXPECT_EQ(zor_reflect::cStringLiteral("a?b?"), "\"a?b?\"");
+  EXPECT_EQ(zor_reflect::asciiSourceText("x?\?/"), "x?\\u003f/");
+  EXPECT_EQ(zor_reflect::asciiSourceText("what?"), "what?");
 }
 
 }  // namespace

@@ -16,9 +16,19 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 "$sample" "$work" || { echo "FAIL: gen_sample_headers"; exit 1; }
 headers=$(cd "$work" && ls ./*.h | sed 's|^\./||')
+# shellcheck disable=SC2086  # the include flags are split on purpose
 all="$work/all.cpp"
 for h in $headers; do echo "#include \"$h\""; done > "$all"
 # shellcheck disable=SC2086  # the include flags are split on purpose
+# The register table as C11 (trigraphs on) and C++.
+grep -q '??' "$work/register_table.c" && fail "the register table holds '??': $(grep '??' "$work/register_table.c")"
+printf '#include <jni.h>\n#include "register_table.c"\n' > "$work/register.c"
+for cc in cc clang-14; do
+  command -v "$cc" > /dev/null || continue
+  "$cc" -std=c11 -Wall -Wextra -Werror -Wno-unused-const-variable -Wtrigraphs -fsyntax-only $includes "$work/register.c" \
+    > "$work/log" 2>&1 ||
+    fail "$cc -std=c11: the register table: $(head -c 2000 "$work/log")"
+done
 for cxx in "$@"; do
   for std in c++17 gnu++17; do
     for h in $headers; do

@@ -15,6 +15,7 @@
 
 #include "gen_header.h"
 #include "gen_model.h"
+#include "native_answer.h"
 
 namespace {
 
@@ -114,5 +115,14 @@ int main(int argc, char** argv) {
   write(dir, "apart_nested2.h", {type("p.Ab$Cd", {})});
   write(dir, "apart_class.h", {type("p.q", {method("m", "()V", "p.q")})});
   write(dir, "apart_package.h", {type("p.q.R", {method("m", "()Lp/q;", "p.q.R")})});
+  // native --register's table for natives whose names hold "??=" and "??/", which C reads as
+  // trigraphs: compiled as C11.
+  const int native = 0x0100;
+  std::ofstream(dir + "/register_table.c")
+      << zor_reflect::nativeRegisterTable(
+             "p.Q?\?=", zor_reflect::nativeEntries("p.Q?\?=",
+                                                    {{"a?\?=", "(Ljava/lang/String;)V", kPublic | native},
+                                                     {"b?\?/", "()I", kPublic | kStatic | native}},
+                                                    {}));
   return 0;
 }
