@@ -251,10 +251,10 @@ TEST(GenHeader, LeavesOutWhatIsNotPublicFinalFieldSettersBridgesAndAbstractConst
   static_assert(Has_set_size<fx::Shapes>::value, "the test's detection works");
   static_assert(!Has_set_id<fx::Shapes>::value && !Has_set_LIMIT<fx::Shapes>::value, "a final field has no setter");
   static_assert(!Has_get_hidden<fx::Shapes>::value && !Has_packagePrivate<fx::Shapes>::value, "public members only");
-  // With the bridge compareTo(Object) beside it, compareTo would be two overloads of one count.
+  // The bridge compareTo(Object) calls compareTo(Shapes): it is no member, and has no accessor.
   static_assert(!Has_compareTo_Lzortest_gen_Shapes_2<fx::Shapes>::value &&
                     !Has_compareTo_Ljava_lang_Object_2<fx::Shapes>::value,
-                "the bridge method is left out");
+                "the covariant bridge is left out");
   static_assert(!Has_new_<fx::Named>::value, "an interface has no constructor");
   // Only the classes asked for have accessors; the others they mention are tags.
   static_assert(std::is_empty_v<zor_gen::tags::java::util::Comparator>, "a tag is an empty type");

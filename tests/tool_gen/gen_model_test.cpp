@@ -79,9 +79,14 @@ TEST(GenNames, KeywordsAndClashes) {
                 "method get_size ()I -> get_size", "field size I -> get_size_2 settable", "field union J -> get_union"}));
 }
 
-TEST(GenMembers, OnlyPublicNoBridgeNoSyntheticNoAmbiguousField) {
-  EXPECT_EQ(accessorsOf({method("a", "()V", kPrivate), method("b", "()V", kPublic | kSynthetic),
-                         method("c", "()Ljava/lang/Object;", kPublic | kBridge), method("d", "()V"),
+TEST(GenMembers, OnlyPublicNoSyntheticButBridgesNoAmbiguousField) {
+  // A bridge that the member list gives is a member (a visibility bridge, such as
+  // StringBuilder.length()); the list leaves out the bridges that stand for a method of the class.
+  EXPECT_EQ(accessorsOf({method("length", "()I", kPublic | kBridge | kSynthetic)}),
+            (std::vector<std::string>{"method length ()I -> length"}));
+  // A field's 0x40 is volatile, not bridge.
+  EXPECT_EQ(accessorsOf({field("v", "I", kPublic | kBridge | kSynthetic)}), (std::vector<std::string>{}));
+  EXPECT_EQ(accessorsOf({method("a", "()V", kPrivate), method("b", "()V", kPublic | kSynthetic), method("d", "()V"),
                          ctor("(I)V", kPrivate), ctor("(J)V", kPublic | kSynthetic),
                          field("twice", "I", kPublic | kStatic, "p.I1"), field("twice", "I", kPublic | kStatic, "p.I2"),
                          field("own", "I", kPublic, "p.Super"), field("own", "J", kPublic, "p.C"),

@@ -70,7 +70,11 @@ std::vector<GenAccessor> selectAccessors(const GenClass& type) {
   std::map<std::string, std::vector<const GenMember*>> fieldsByName;
   const bool instantiable = (type.modifiers & (kAbstract | kInterface)) == 0;
   for (const GenMember& m : type.members) {
-    if ((m.modifiers & kPublic) == 0 || (m.modifiers & kSynthetic) != 0) continue;
+    // A bridge the member list has is a member of its own (a public class's
+    // visibility bridge): the list leaves out those that stand for a method
+    // of the class. Other synthetic members are the compilers' own.
+    const bool bridge = m.kind == "method" && (m.modifiers & kBridge) != 0;
+    if ((m.modifiers & kPublic) == 0 || ((m.modifiers & kSynthetic) != 0 && !bridge)) continue;
     if (m.kind == "field") {
       fieldsByName[m.name].push_back(&m);
       continue;
@@ -85,7 +89,7 @@ std::vector<GenAccessor> selectAccessors(const GenClass& type) {
       if (!instantiable) continue;
       a.kind = GenAccessor::Constructor;
       ctors.push_back(a);
-    } else if (m.kind == "method" && (m.modifiers & kBridge) == 0 && m.name != "<clinit>") {
+    } else if (m.kind == "method" && m.name != "<clinit>") {
       a.kind = isStatic ? GenAccessor::StaticMethod : GenAccessor::Method;
       // One accessor per name and descriptor: the one declared nearest.
       const std::string key = m.name + m.descriptor;

@@ -74,8 +74,8 @@ struct GenModel {
 };
 
 /// The model of a header for `classes`: the public constructors (not of an
-/// abstract class), methods and fields, bridge and synthetic members left
-/// out, a field name that two supertypes give the class left out unless the
+/// abstract class), methods and fields, synthetic members left out but for
+/// the bridge methods the member list has, a field name that two supertypes give the class left out unless the
 /// class declares it itself. Every method of its own name and descriptor
 /// gets an accessor: of those of one name and parameters, the one declared
 /// nearest keeps the name, the others are named apart by their return type.
