@@ -25,6 +25,15 @@ foreach(_header ${ZOR_EBUTIL_DOCUMENTED_HEADERS})
   string(APPEND ZOR_DOCS_INPUT " \\\n                         ${PROJECT_SOURCE_DIR}/${_header}")
   list(APPEND _zor_docs_depends ${PROJECT_SOURCE_DIR}/${_header})
 endforeach()
+# The guide: README.md is the main page, and the docs/*.md it links to are
+# its pages (Doxygen turns a link to a Markdown file of its input into a link
+# to that page).
+file(GLOB ZOR_EBUTIL_GUIDE_PAGES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
+set(ZOR_DOCS_MAINPAGE ${PROJECT_SOURCE_DIR}/README.md)
+foreach(_page ${ZOR_DOCS_MAINPAGE} ${ZOR_EBUTIL_GUIDE_PAGES})
+  string(APPEND ZOR_DOCS_INPUT " \\\n                         ${_page}")
+  list(APPEND _zor_docs_depends ${_page})
+endforeach()
 set(ZOR_DOXYFILE ${ZOR_DOCS_DIR}/Doxyfile)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/Doxyfile.in ${ZOR_DOXYFILE} @ONLY)
 file(WRITE ${ZOR_DOCS_DIR}/Doxyfile.build "@INCLUDE = ${ZOR_DOXYFILE}\nWARN_AS_ERROR = NO\n")

@@ -1,6 +1,7 @@
 # Debian packages, made by CPack from the install components (`./dev package`,
 # or `cpack` in a build tree):
-#   libzor-ebutil6     runtime: the shared library and the helper jar
+#   libzor-ebutil6     runtime: the shared library and the helper jar; its
+#                      maintainer scripts bring the loader's cache up to date
 #   libzor-ebutil-dev  dev: headers, CMake and pkg-config files, examples and
 #                      the API reference
 #   zor-reflect        tool: zor-reflect; its maintainer scripts write the
@@ -12,8 +13,17 @@ if(WIN32)
   return()
 endif()
 
-set(ZOR_EBUTIL_PACKAGE_MAINTAINER "zor_ebutil maintainers <maintainers@users.noreply.c-seed-3118256d.example>"
-  CACHE STRING "Maintainer field of the Debian packages")
+# The project, not a person: the project has stated no address of its own
+# yet, and .invalid (RFC 2606) reaches no one by mistake. A distributor sets
+# their own. A tree configured before holds the former default under the
+# former help text; that entry is taken as unset (a value given with -D has
+# CMake's help text).
+get_property(_zor_help CACHE ZOR_EBUTIL_PACKAGE_MAINTAINER PROPERTY HELPSTRING)
+if(_zor_help STREQUAL "Maintainer field of the Debian packages")
+  unset(ZOR_EBUTIL_PACKAGE_MAINTAINER CACHE)
+endif()
+set(ZOR_EBUTIL_PACKAGE_MAINTAINER "zor_ebutil developers <zor_ebutil@packages.invalid>"
+  CACHE STRING "The Debian packages' Maintainer field, \"Name <address>\"")
 set(ZOR_DEB_RELEASE 1)
 set(ZOR_DEB_VERSION ${PROJECT_VERSION}-${ZOR_DEB_RELEASE})
 set(ZOR_DEB_RUNTIME libzor-ebutil${PROJECT_VERSION_MAJOR})
@@ -58,7 +68,20 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "${ZOR_DEB_JAVA_RUNTIME}")
 # scan every package's files as above.
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/debian/shlibs
   "libzor_ebutil ${PROJECT_VERSION_MAJOR} ${ZOR_DEB_RUNTIME} (>= ${PROJECT_VERSION})\n")
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_BINARY_DIR}/debian/shlibs)
+# The loader's cache after an installation and a removal, of the root dpkg
+# installs into (DPKG_ROOT): CPack's own scripts for a library would run
+# ldconfig on this system whatever the root.
+set(_zor_runtime_scripts ${CMAKE_CURRENT_BINARY_DIR}/debian/shlibs)
+foreach(_pair postinst:configure postrm:remove)
+  string(REPLACE ":" ";" _pair ${_pair})
+  list(GET _pair 0 ZOR_DEB_LDCONFIG_SCRIPT)
+  list(GET _pair 1 ZOR_DEB_LDCONFIG_ACTION)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/ldconfig.in
+    ${CMAKE_CURRENT_BINARY_DIR}/debian/runtime/${ZOR_DEB_LDCONFIG_SCRIPT} @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  list(APPEND _zor_runtime_scripts ${CMAKE_CURRENT_BINARY_DIR}/debian/runtime/${ZOR_DEB_LDCONFIG_SCRIPT})
+endforeach()
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${_zor_runtime_scripts})
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "JNI utility library of the ZOR Java bridge
 Guarded JNI calls (cJBJNI) that turn pending Java exceptions and failed calls
 into C++ exceptions, reflection queries (cJBReflUtil) answered by the
@@ -81,12 +104,14 @@ zor-reflect answers questions about Java classes (method and constructor
 signatures, field types, members) as plain
 text or JSON, one at a time or in batches, without running the code of the
 classes it is asked about. Installing it writes a class-data archive of its
-helper classes beside the library's jar.")
+helper classes beside the library's jar (not into another root: DPKG_ROOT).")
 
 # The maintainer scripts of zor-reflect, with the archive's questions in the
-# postinst.
+# postinst and the names of what it writes (tools/zor-reflect/class_archive.h:
+# the archive is named after the jar) in the prerm.
 set(ZOR_DEB_BINDIR ${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR})
 set(ZOR_DEB_JARDIR ${CPACK_PACKAGING_INSTALL_PREFIX}/${ZOR_INSTALL_JARDIR})
+set(ZOR_DEB_ARCHIVE zor_ebutil.jsa)
 set(_zor_questions ${PROJECT_SOURCE_DIR}/tools/class_archive_questions.txt)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_zor_questions})
 file(READ ${_zor_questions} ZOR_DEB_ARCHIVE_QUESTIONS)

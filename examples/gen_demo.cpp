@@ -14,14 +14,6 @@ namespace {
 
 namespace lang = zor_gen::java::lang;
 using zor_gen::java::util::ArrayList;
-
-std::string text(JNIEnv* env, jstring s) {
-  const char* chars = cJBJNI::GetStringUTFChars(env, s, nullptr, "text");
-  std::string copy(chars);
-  cJBJNI::ReleaseStringUTFChars(env, s, chars, "text");
-  return copy;
-}
-
 }  // namespace
 
 int main() {
@@ -49,8 +41,9 @@ int main() {
   // a String comes back as an owned cJBLocalRef<jstring>.
   cJBLocalRef<jstring> part = lang::String::substring(env, hello, 1, 3);
   cJBLocalRef<jstring> tail = lang::String::substring(env, hello, 3);
-  std::printf("substring(1, 3) = \"%s\", substring(3) = \"%s\"\n", text(env, part.get()).c_str(),
-              text(env, tail.get()).c_str());
+  std::printf("substring(1, 3) = \"%s\", substring(3) = \"%s\"\n",
+              cJBJNI::toStdString(env, part.get()).c_str(),
+              cJBJNI::toStdString(env, tail.get()).c_str());
 
   // Static methods and static fields.
   std::printf("Math.max(3, 9) = %d, Math.PI = %.5f\n", static_cast<int>(lang::Math::max_II(env, 3, 9)),
@@ -66,7 +59,8 @@ int main() {
   cJBLocalRef<jobject> first = ArrayList::get(env, list, 0);
   cJBLocalRef<jstring> shown = lang::String::valueOf_Ljava_lang_Object_2(env, list);
   std::printf("list of %d: %s, first is hello: %s\n", static_cast<int>(ArrayList::size(env, list)),
-              text(env, shown.get()).c_str(), lang::String::equals(env, hello, first) ? "yes" : "no");
+              cJBJNI::toStdString(env, shown.get()).c_str(),
+              lang::String::equals(env, hello, first) ? "yes" : "no");
 
   // A Java exception comes out as from the wrapper the accessor calls.
   try {

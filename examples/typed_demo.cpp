@@ -22,14 +22,6 @@ const cJBMethod<jstring, cJBArrayOf<jstring>(jstring)> split("split");
 const cJBMethod<jstring, jint()> length("length");
 // Math.sqrt takes a double: no sqrt(int) returns an int.
 const cJBStaticMethod<Math, jint(jint)> intSqrt("sqrt");
-
-std::string text(JNIEnv* env, jstring s) {
-  const char* chars = cJBJNI::GetStringUTFChars(env, s, nullptr, "text");
-  std::string copy(chars);
-  cJBJNI::ReleaseStringUTFChars(env, s, chars, "text");
-  return copy;
-}
-
 }  // namespace
 
 int main() {
@@ -54,7 +46,7 @@ int main() {
   auto builder = newBuilder(env, digits);
   append(env, append(env, builder, 5), 6);  // append returns the builder
   auto built = toString(env, builder);
-  std::printf("built \"%s\", %d characters\n", text(env, built.get()).c_str(),
+  std::printf("built \"%s\", %d characters\n", cJBJNI::toStdString(env, built.get()).c_str(),
               static_cast<int>(length(env, built)));
 
   cJBLocalRef<jstring> comma(env, cJBJNI::NewStringUTF(env, ",", cJBJNI::LOCAL_REF));

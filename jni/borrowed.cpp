@@ -28,3 +28,17 @@ void cJBBorrowed::giveBack(JNIEnv* env, jstring str, const jchar* chars) noexcep
   }
 ZOR_EBUTIL_JNI_PRIMITIVES(ZOR_EBUTIL_DEFINE_GIVE_BACK)
 #undef ZOR_EBUTIL_DEFINE_GIVE_BACK
+
+// A critical region ends with its Release, which JNI allows with an exception
+// pending; nothing else may be called before it, not even the check.
+void cJBBorrowed::giveBackCritical(JNIEnv* env, jarray array, void* elems, jint mode,
+                                   const char* label) noexcept {
+  functions(env).ReleasePrimitiveArrayCritical(env, array, elems, mode);
+  Frame::noteUntrack(elems, label);
+}
+
+void cJBBorrowed::giveBackCritical(JNIEnv* env, jstring str, const jchar* chars,
+                                   const char* label) noexcept {
+  functions(env).ReleaseStringCritical(env, str, chars);
+  Frame::noteUntrack(chars, label);
+}

@@ -37,6 +37,16 @@ public:
   ZOR_EBUTIL_JNI_PRIMITIVES(ZOR_EBUTIL_DECLARE_GIVE_BACK)
 #undef ZOR_EBUTIL_DECLARE_GIVE_BACK
   ///@}
+  /// Addition: gives back the elements of a critical region
+  /// (cJBJNI::GetPrimitiveArrayCritical) of `array` with the release `mode`,
+  /// noted under `label`; the region ends. Never throws.
+  static void giveBackCritical(JNIEnv* env, jarray array, void* elems, jint mode,
+                               const char* label) noexcept;
+  /// Addition: gives back the characters of a critical region
+  /// (cJBJNI::GetStringCritical) of `str`, noted under `label`; the region
+  /// ends. Never throws.
+  static void giveBackCritical(JNIEnv* env, jstring str, const jchar* chars,
+                               const char* label) noexcept;
 };
 
 /// Addition: the modified UTF-8 characters of a Java string
@@ -59,7 +69,7 @@ public:
       : m_hJNI(env != nullptr ? env : cJBJNI::m_hJNI),
         m_str(str),
         m_chars(cJBJNI::GetStringUTFChars(m_hJNI, str, nullptr, "cJBUTFChars")) {
-    if (m_chars == nullptr) throw cJBExceptJNIFailure("GetStringUTFChars");
+    if (m_chars == nullptr) throw cJBExceptJNIFailureStd("GetStringUTFChars");
   }
   /// Gives the characters back; never throws, and leaves a pending Java
   /// exception pending.
@@ -98,7 +108,7 @@ public:
       : m_hJNI(env != nullptr ? env : cJBJNI::m_hJNI),
         m_str(str),
         m_chars(cJBJNI::GetStringChars(m_hJNI, str, nullptr, "cJBStringChars")) {
-    if (m_chars == nullptr) throw cJBExceptJNIFailure("GetStringChars");
+    if (m_chars == nullptr) throw cJBExceptJNIFailureStd("GetStringChars");
     try {
       m_length = cJBJNI::GetStringLength(m_hJNI, str);
     } catch (...) {
@@ -140,7 +150,11 @@ private:
 
 namespace zor_ebutil_detail {
 
-// The array handle type and the Get wrapper of each element type.
+// The array handle type and the guarded wrappers of each element type, for
+// the templates written once over the eight types (the guards here, the
+// critical guards, the typed array constructors and the vector conversions).
+// They are functions, not pointers to the wrappers: the address of a function
+// of a DLL is no constant for the compiler.
 template <class T>
 struct ElementsOf;
 /// Internal to the header: ElementsOf for one of the eight primitive types.
@@ -151,9 +165,39 @@ struct ElementsOf;
     static Type* get(JNIEnv* env, ArrayType array, const char* label) {                      \
       return cJBJNI::Get##Name##ArrayElements(env, array, label);                            \
     }                                                                                        \
+    static jobject newArray(JNIEnv* env, jsize length, int kind, const char* label) {        \
+      return cJBJNI::New##Name##Array(env, length, kind, label);                             \
+    }                                                                                        \
+    static void getRegion(JNIEnv* env, ArrayType array, jsize start, jsize len, Type* buf) { \
+      cJBJNI::Get##Name##ArrayRegion(env, array, start, len, buf);                           \
+    }                                                                                        \
+    static void setRegion(JNIEnv* env, ArrayType array, jsize start, jsize len,              \
+                          const Type* buf, const char* label) {                              \
+      /* The wrapper only reads the buffer. */                                               \
+      cJBJNI::Set##Name##ArrayRegion(env, array, start, len, const_cast<Type*>(buf), label); \
+    }                                                                                        \
   };
 ZOR_EBUTIL_JNI_PRIMITIVES(ZOR_EBUTIL_ELEMENTS_OF)
 #undef ZOR_EBUTIL_ELEMENTS_OF
+
+// begin(), end() and size() of a guard over contiguous elements, written
+// once for the guards that have them: `Guard` gives get() (null once it
+// holds nothing) and size(), the number of elements. A guard that holds
+// nothing is an empty range.
+template <class Guard, class T>
+class ContiguousRange {
+public:
+  /// The first element (null when the guard holds nothing).
+  T* begin() const noexcept { return self().get(); }
+  /// One past the last element.
+  T* end() const {
+    T* first = self().get();
+    return first != nullptr ? first + self().size() : first;
+  }
+
+private:
+  const Guard& self() const noexcept { return static_cast<const Guard&>(*this); }
+};
 
 }  // namespace zor_ebutil_detail
 
@@ -168,9 +212,13 @@ ZOR_EBUTIL_JNI_PRIMITIVES(ZOR_EBUTIL_ELEMENTS_OF)
 /// ```cpp
 /// cJBArrayElements<jint> values(env, jvalues);
 /// for (jsize i = 0; i < values.size(); ++i) values[i] *= 2;   // written back at the end
+/// for (jint& v : values) v += 1;                                // or as a range
 /// ```
+///
+/// `begin()` and `end()` make it a range of `T` (an empty one once the
+/// elements were given back); `end()` asks for the size as size() does.
 template <class T>
-class cJBArrayElements {
+class cJBArrayElements : public zor_ebutil_detail::ContiguousRange<cJBArrayElements<T>, T> {
 public:
   /// The Java array type of the elements (`jintArray` for `jint`).
   using Array = typename zor_ebutil_detail::ElementsOf<T>::Array;

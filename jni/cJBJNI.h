@@ -4,8 +4,10 @@
 #include <jni.h>
 
 #include <cstdarg>
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "../zor_ebutil_export.h"
 #include "../errors/cJBExcept.h"
@@ -246,8 +248,17 @@ public:
   /// for the Java caller of a native method. A null throwable, or one the VM
   /// refuses, is cJBExceptJNIFailure "Throw".
   static void Throw(JNIEnv* env, jthrowable throwable);
+  /// Addition: raises a new `className` (dotted or slashed, found as
+  /// FindClass() finds it) made with the standard UTF-8 `message` (null: no
+  /// message) and leaves it pending, as Throw() does. A null or unknown class
+  /// name throws what FindClass() throws; a class the VM cannot make the
+  /// exception of (one that is no Throwable, or has no constructor taking a
+  /// String) is cJBExceptJNIFailure "ThrowNew", with nothing pending.
+  static void ThrowNew(JNIEnv* env, const char* className, const char* message);
   /// Asks the VM for room for `capacity` more local references; returns the
-  /// VM's status (0 when granted).
+  /// VM's status (0 when granted). Addition: a negative capacity is refused
+  /// with cJBExceptJNIFailure "EnsureLocalCapacity" before the VM is asked
+  /// (under -Xcheck:jni the VM would stop the process on it).
   static int EnsureLocalCapacity(JNIEnv* env, int capacity);
   /// Registers one native method of `clazz`. A registration the VM refuses is
   /// cJBExceptJavaException "RegisterNative"; a null class cJBExceptJNIFailure.
@@ -307,9 +318,9 @@ public:
 
   // ---- local frames (additions) --------------------------------------------
   /// Addition: a new frame for at least `capacity` local references. A frame
-  /// the VM refuses is cJBExceptJNIFailure "PushLocalFrame"
-  /// (cJBExceptJavaException if the VM raised an exception), and there is then
-  /// nothing to pop.
+  /// the VM refuses, and a negative capacity (refused before the VM is
+  /// asked), is cJBExceptJNIFailure "PushLocalFrame" (cJBExceptJavaException
+  /// if the VM raised an exception), and there is then nothing to pop.
   static void PushLocalFrame(JNIEnv* env, int capacity);
   /// Addition: ends the innermost frame, freeing its local references.
   /// `result` (one of them, or null) comes back as a new reference of the
@@ -463,6 +474,214 @@ public:
   static void SetObjectField(JNIEnv* env, jobject obj, jfieldID fieldID, jobject value);
   /// Stores `value` in the static object field of `clazz`.
   static void SetStaticObjectField(JNIEnv* env, jclass clazz, jfieldID fieldID, jobject value);
+  ///@}
+
+  // ---- the rest of the JNI surface (additions) -------------------------------
+  // Each wrapper below keeps the frame of the others: the environment given,
+  // else the default one; the exception check under the wrapper's name; a
+  // null handle the VM would read refused with cJBExceptJNIFailure under that
+  // name before the VM is asked; a failed call (an error status, an empty
+  // result) refused with cJBExceptJNIFailure; new references in the kind
+  // asked for.
+
+  /// \name Objects (additions)
+  ///@{
+  /// Addition: whether `a` and `b` refer to the same object (two nulls do; a
+  /// weak reference whose object was collected is the same as null).
+  static bool IsSameObject(JNIEnv* env, jobject a, jobject b);
+  /// Addition: the kind of the reference `obj` (JNILocalRefType,
+  /// JNIGlobalRefType, JNIWeakGlobalRefType, or JNIInvalidRefType, which null
+  /// is).
+  static jobjectRefType GetObjectRefType(JNIEnv* env, jobject obj);
+  /// Addition: a new object of `clazz` whose constructor is not run (fields
+  /// zero), in the kind asked for. A null class is refused; an abstract class
+  /// or an interface is the VM's `InstantiationException`, as
+  /// cJBExceptJavaException "AllocObject".
+  static jobject AllocObject(JNIEnv* env, jclass clazz, int kind, const char* label);
+  /// Addition: enters the monitor of `obj` (Java's `synchronized`), waiting
+  /// for it as long as it takes. A null object is refused; a status the VM
+  /// reports as failed is cJBExceptJNIFailure "MonitorEnter". Prefer the
+  /// scoped cJBMonitor, which always exits.
+  static void MonitorEnter(JNIEnv* env, jobject obj);
+  /// Addition: exits the monitor of `obj` entered through JNI. A monitor the
+  /// thread does not own is the VM's `IllegalMonitorStateException`, as
+  /// cJBExceptJavaException "MonitorExit"; a null object is refused.
+  static void MonitorExit(JNIEnv* env, jobject obj);
+  ///@}
+
+  /// \name Direct buffers (additions)
+  ///@{
+  /// Addition: a new direct `java.nio.ByteBuffer` over the caller's
+  /// `capacity` bytes at `address` (which stay the caller's and must outlive
+  /// the buffer), in the kind asked for. A null address, or a capacity that
+  /// is negative or beyond a buffer's int range (the VM would cut it), is
+  /// refused with cJBExceptJNIFailure "NewDirectByteBuffer" before the VM is
+  /// asked, as is a VM without direct buffers (a null result).
+  static jobject NewDirectByteBuffer(JNIEnv* env, void* address, jlong capacity, int kind,
+                                     const char* label);
+  /// Addition: the memory of the direct buffer `buf`. A null `buf` is refused;
+  /// an object that is not a direct buffer is cJBExceptJNIFailure
+  /// "GetDirectBufferAddress".
+  static void* GetDirectBufferAddress(JNIEnv* env, jobject buf);
+  /// Addition: the capacity in bytes of the direct buffer `buf`. A null `buf`
+  /// is refused; an object that is not a direct buffer is cJBExceptJNIFailure
+  /// "GetDirectBufferCapacity".
+  static jlong GetDirectBufferCapacity(JNIEnv* env, jobject buf);
+  ///@}
+
+  /// \name Critical regions and string regions (additions)
+  /// While elements or characters of a Get...Critical are held, the thread
+  /// is in a critical region: no other JNI call may run (no wrapper, no
+  /// callback into Java, no blocking on another Java thread) until the
+  /// matching Release. So the Get forms make no exception check when they
+  /// succeed; the scoped cJBCriticalArray and cJBCriticalString ask for the
+  /// length before they enter the region.
+  ///@{
+  /// Addition: the elements of the primitive array `array`, possibly without
+  /// a copy, until ReleasePrimitiveArrayCritical. A null array is refused; a
+  /// VM that hands out none is cJBExceptJNIFailure
+  /// "GetPrimitiveArrayCritical" (after the exception check).
+  static void* GetPrimitiveArrayCritical(JNIEnv* env, jarray array, jboolean* isCopy,
+                                         const char* label);
+  /// Addition: gives back the elements of GetPrimitiveArrayCritical with the
+  /// release `mode` (0: copied back and freed, JNI_COMMIT: copied back,
+  /// JNI_ABORT: dropped), then makes the exception check. A null array is
+  /// refused; null `elems` return at once.
+  static void ReleasePrimitiveArrayCritical(JNIEnv* env, jarray array, void* elems, jint mode,
+                                            const char* label);
+  /// Addition: the UTF-16 units of `str` (not zero-terminated), possibly
+  /// without a copy, until ReleaseStringCritical. A null string is refused;
+  /// a VM that hands out none is cJBExceptJNIFailure "GetStringCritical".
+  static const jchar* GetStringCritical(JNIEnv* env, jstring str, jboolean* isCopy,
+                                        const char* label);
+  /// Addition: gives back the units of GetStringCritical, then makes the
+  /// exception check. A null string is refused; null `chars` return at once.
+  static void ReleaseStringCritical(JNIEnv* env, jstring str, const jchar* chars,
+                                    const char* label);
+  /// Addition: copies the `len` UTF-16 units of `str` from `start` into
+  /// `buf`. A null string, or a null `buf` for a `len` other than 0, is
+  /// refused; a region outside the string is the VM's
+  /// `StringIndexOutOfBoundsException`, as cJBExceptJavaException.
+  static void GetStringRegion(JNIEnv* env, jstring str, jsize start, jsize len, jchar* buf);
+  /// Addition: the `len` UTF-16 units of `str` from `start` as modified
+  /// UTF-8 into `buf`, zero-terminated (room for 3 * len + 1 bytes always
+  /// suffices; GetStringUTFLength sizes a whole string). Refuses and fails as
+  /// GetStringRegion.
+  static void GetStringUTFRegion(JNIEnv* env, jstring str, jsize start, jsize len, char* buf);
+  ///@}
+
+  /// \name Classes, reflection, natives and the VM (additions)
+  ///@{
+  /// Addition: the superclass of `clazz` in the kind asked for, or null for
+  /// java.lang.Object, an interface or a primitive type. A null class is
+  /// refused.
+  static jclass GetSuperclass(JNIEnv* env, jclass clazz, int kind, const char* label);
+  /// Addition: whether a value of class `sub` can be assigned to `sup` (Java's
+  /// `sup.isAssignableFrom(sub)`). A null class on either side is refused.
+  static bool IsAssignableFrom(JNIEnv* env, jclass sub, jclass sup);
+  /// Addition: the module of `clazz` (a `java.lang.Module`, JNI 9 and later)
+  /// in the kind asked for. A VM of an older JNI version has no such
+  /// function: it is refused with cJBExceptJNIFailure "GetModule" without
+  /// being asked, as is a null class.
+  static jobject GetModule(JNIEnv* env, jclass clazz, int kind, const char* label);
+  /// Addition: the method ID of the `java.lang.reflect.Method` or
+  /// `Constructor` `method`. A null method is refused; a VM that gives no ID
+  /// is cJBExceptJNIFailure "FromReflectedMethod".
+  static jmethodID FromReflectedMethod(JNIEnv* env, jobject method);
+  /// Addition: the field ID of the `java.lang.reflect.Field` `field`; refused
+  /// and failing as FromReflectedMethod.
+  static jfieldID FromReflectedField(JNIEnv* env, jobject field);
+  /// Addition: the `java.lang.reflect.Method` (or `Constructor`) of the
+  /// method `methodID` of `clazz`, static or not as `isStatic` says, in the
+  /// kind asked for. A null class is refused; an empty result is
+  /// cJBExceptJNIFailure "ToReflectedMethod".
+  static jobject ToReflectedMethod(JNIEnv* env, jclass clazz, jmethodID methodID, bool isStatic,
+                                   int kind, const char* label);
+  /// Addition: the `java.lang.reflect.Field` of `fieldID`; as
+  /// ToReflectedMethod.
+  static jobject ToReflectedField(JNIEnv* env, jclass clazz, jfieldID fieldID, bool isStatic,
+                                  int kind, const char* label);
+  /// Addition: the VM of the environment. A status the VM reports as failed
+  /// is cJBExceptJNIFailure "GetJavaVM".
+  static JavaVM* GetJavaVM(JNIEnv* env);
+  /// Addition: registers the `count` native methods of `methods` for `clazz`
+  /// in one call (cJBNativeMethod makes a table entry from a name and a C++
+  /// function). A method the class does not declare native is the VM's
+  /// `NoSuchMethodError`, as cJBExceptJavaException "RegisterNatives"; a null
+  /// class, a null table of a count other than 0, or a negative count is
+  /// refused, and so is an error status.
+  static void RegisterNatives(JNIEnv* env, jclass clazz, const JNINativeMethod* methods,
+                              jint count);
+  /// Addition: RegisterNatives() of a whole table, its length counted by the
+  /// compiler.
+  template <std::size_t N>
+  static void RegisterNatives(JNIEnv* env, jclass clazz, const JNINativeMethod (&methods)[N]) {
+    static_assert(N <= 0x7FFFFFFF, "a table of more than 2^31 - 1 methods");
+    RegisterNatives(env, clazz, methods, static_cast<jint>(N));
+  }
+  /// Addition: unbinds every native method registered for `clazz` (they
+  /// are linked again by name on their next call). A null class is refused; an
+  /// error status is cJBExceptJNIFailure "UnregisterNatives".
+  static void UnregisterNatives(JNIEnv* env, jclass clazz);
+  ///@}
+
+  /// \name Non-virtual calls (additions)
+  /// `CallNonvirtual<T>Method{A,V,}` call the method `methodID` of `clazz`
+  /// on `obj` whatever class `obj` overrides it in (Java's `super.m()`), for
+  /// the eight primitive types, void, and objects (the result in the kind
+  /// asked for). They keep every rule of the other call forms; a null object
+  /// or a null class is refused, and each plain form reports a missing
+  /// environment under its own name and from there on is its V form.
+  ///@{
+#define ZOR_EBUTIL_DECLARE_NONVIRTUAL_CALLS(Name, Type, ArrayType)                             \
+  static Type CallNonvirtual##Name##MethodA(JNIEnv* env, jobject obj, jclass clazz,             \
+                                            jmethodID methodID, const char* label,              \
+                                            jvalue* args);                                      \
+  static Type CallNonvirtual##Name##MethodV(JNIEnv* env, jobject obj, jclass clazz,             \
+                                            jmethodID methodID, const char* label,              \
+                                            va_list args);                                      \
+  static Type CallNonvirtual##Name##Method(JNIEnv* env, jobject obj, jclass clazz,              \
+                                           jmethodID methodID, const char* label, ...);
+  ZOR_EBUTIL_JNI_PRIMITIVES(ZOR_EBUTIL_DECLARE_NONVIRTUAL_CALLS)
+#undef ZOR_EBUTIL_DECLARE_NONVIRTUAL_CALLS
+  /// Addition: calls the void method `methodID` of `clazz` on `obj` with `args`.
+  static void CallNonvirtualVoidMethodA(JNIEnv* env, jobject obj, jclass clazz,
+                                        jmethodID methodID, const char* label, jvalue* args);
+  /// Addition: CallNonvirtualVoidMethodA() with a `va_list`.
+  static void CallNonvirtualVoidMethodV(JNIEnv* env, jobject obj, jclass clazz,
+                                        jmethodID methodID, const char* label, va_list args);
+  /// Addition: CallNonvirtualVoidMethodA() with variable arguments.
+  static void CallNonvirtualVoidMethod(JNIEnv* env, jobject obj, jclass clazz,
+                                       jmethodID methodID, const char* label, ...);
+  /// Addition: calls the method `methodID` of `clazz` that returns an object
+  /// on `obj`; the result in `kind`.
+  static jobject CallNonvirtualObjectMethodA(JNIEnv* env, jobject obj, jclass clazz,
+                                             jmethodID methodID, int kind, const char* label,
+                                             jvalue* args);
+  /// Addition: CallNonvirtualObjectMethodA() with a `va_list`.
+  static jobject CallNonvirtualObjectMethodV(JNIEnv* env, jobject obj, jclass clazz,
+                                             jmethodID methodID, int kind, const char* label,
+                                             va_list args);
+  /// Addition: CallNonvirtualObjectMethodA() with variable arguments.
+  static jobject CallNonvirtualObjectMethod(JNIEnv* env, jobject obj, jclass clazz,
+                                            jmethodID methodID, int kind, const char* label, ...);
+  ///@}
+
+  /// \name Arrays and vectors (additions)
+  ///@{
+#define ZOR_EBUTIL_DECLARE_CONTAINERS(Name, Type, ArrayType)                                   \
+  static ArrayType toJavaArray(JNIEnv* env, const std::vector<Type>& values,                    \
+                               int kind = LOCAL_REF);                                           \
+  static std::vector<Type> toStdVector(JNIEnv* env, ArrayType array);
+  /// For each of the eight types: `toJavaArray` makes a new Java array of
+  /// the elements of `values` (New<T>Array, then Set<T>ArrayRegion), in the
+  /// kind asked for (a local reference by default); `toStdVector` copies the
+  /// whole of `array` into a vector (GetArrayLength, then Get<T>ArrayRegion).
+  /// A vector longer than a Java array can be (2^31 - 1) is refused with
+  /// cJBExceptJNIFailure "toJavaArray", a null array with "toStdVector";
+  /// otherwise they throw what those wrappers throw, and std::bad_alloc.
+  ZOR_EBUTIL_JNI_PRIMITIVES(ZOR_EBUTIL_DECLARE_CONTAINERS)
+#undef ZOR_EBUTIL_DECLARE_CONTAINERS
   ///@}
 
 private:

@@ -21,14 +21,16 @@
 /// reference. Each throwable is then passed on to the `next` handler, if any
 /// (for instance a cJBLoggingExceptionHandler).
 ///
-/// Registered with cJBJNI::registerExceptionHandler, it also lets cJBNative
-/// rethrow a cJBExceptJavaException to the Java caller as the original Java
-/// object. The client owns the handler and keeps it alive while it is
-/// registered.
+/// The cJBExceptJavaException that the library throws carries its Java
+/// exception itself, and cJBNative sends that one back to a Java caller with
+/// no handler registered; registered with cJBJNI::registerExceptionHandler,
+/// this handler also lets cJBNative send a cJBExceptJavaException made by
+/// hand (which carries none) as the thread's last Java exception. The client
+/// owns the handler and keeps it alive while it is registered.
 ///
 /// ```cpp
 /// static cJBLoggingExceptionHandler logging(env);
-/// static cJBKeepingExceptionHandler keeping(&logging);
+/// static cJBKeepingExceptionHandler keeping(&logging);   // keeps, then logs
 /// cJBJNI::registerExceptionHandler(&keeping);
 /// try {
 ///   cJBJNI::CallVoidMethod(env, task, run, "run");

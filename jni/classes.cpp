@@ -1,5 +1,9 @@
 #include <climits>
+#include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "base/detail/utf.h"
 
 #include "jni/detail/frame.h"
 #include "jni/detail/simd.h"
@@ -11,6 +15,8 @@ using zor_ebutil_detail::resolveEnv;
 using zor_ebutil_detail::throwJNIFailure;
 
 namespace {
+
+const char* orNull(const char* text) { return text != nullptr ? text : "<null>"; }
 
 // The class-name copy that FindClass hands to the VM. It is given back
 // explicitly before the exception check; the destructor only covers a native
@@ -47,7 +53,7 @@ private:
 template <class ID,
           ID(JNICALL* JNINativeInterface_::*Instance)(JNIEnv*, jclass, const char*, const char*),
           ID(JNICALL* JNINativeInterface_::*Static)(JNIEnv*, jclass, const char*, const char*),
-          void (*refuseMissing)()>
+          void (*refuseMissing)(int, const char*, const char*)>
 ID lookupMember(JNIEnv* env, const char* name, int isStatic, jclass clazz, const char* member,
                 const char* sig, const char* expectedError) {
   env = resolveEnv(env, name);
@@ -55,7 +61,7 @@ ID lookupMember(JNIEnv* env, const char* name, int isStatic, jclass clazz, const
   ID id = (functions(env).*lookup)(env, clazz, member, sig);
   // The missing-member error is accepted here: the empty ID says it all.
   Frame::check(env, expectedError, name);
-  if (id == nullptr) refuseMissing();
+  if (id == nullptr) refuseMissing(isStatic, member, sig);
   return id;
 }
 
@@ -70,9 +76,29 @@ jobject newObject(JNIEnv* env, jclass clazz, jmethodID ctor, int kind, const cha
   return checkedNewReference(env, object, kind, label, name);
 }
 
-[[noreturn]] void refuseMissingMethod() { throwJNIFailure("getMethodID"); }
-[[noreturn]] void refuseMissingField() {
-  throw cJBExceptJNIFailure("%s objectID=s NULL", "getFieldID");
+// What a missing member's failure names beyond the lookup's own name: "no
+// static method run with descriptor (I)V". Made without a call of the VM, so
+// that the lookup's JNI calls stay those of the check.
+template <std::size_t N>
+const char* missingMember(char (&out)[N], const char* kind, int isStatic, const char* member,
+                          const char* sig) {
+  const int length = std::snprintf(out, N, "no %s%s %s with descriptor %s",
+                                   isStatic != 0 ? "static " : "", kind, orNull(member),
+                                   orNull(sig));
+  if (length >= static_cast<int>(N)) out[zor_ebutil_detail::wholeCharacterEnd(out, N - 1)] = '\0';
+  return out;
+}
+
+[[noreturn]] void refuseMissingMethod(int isStatic, const char* member, const char* sig) {
+  char detail[1024];
+  throw cJBExceptJNIFailureStd(
+      cJBExceptStd::Detail{missingMember(detail, "method", isStatic, member, sig)}, "getMethodID");
+}
+[[noreturn]] void refuseMissingField(int isStatic, const char* member, const char* sig) {
+  char detail[1024];
+  throw cJBExceptJNIFailureStd(
+      cJBExceptStd::Detail{missingMember(detail, "field", isStatic, member, sig)},
+      "%s objectID=s NULL", "getFieldID");
 }
 
 // Copies the `length` bytes of `name` to `out` with every '.' turned into '/',
@@ -225,11 +251,41 @@ void cJBJNI::Throw(JNIEnv* env, jthrowable throwable) {
   if (functions(env).Throw(env, throwable) != 0) throwJNIFailure("Throw");
 }
 
-int cJBJNI::EnsureLocalCapacity(JNIEnv* env, int capacity) {
-  env = resolveEnv(env, "EnsureLocalCapacity");
-  int status = functions(env).EnsureLocalCapacity(env, capacity);
-  Frame::check(env, "EnsureLocalCapacity");
-  return status;
+void cJBJNI::ThrowNew(JNIEnv* env, const char* className, const char* message) {
+  env = resolveEnv(env, "ThrowNew");
+  jclass clazz = FindClass(env, className, LOCAL_REF, "ThrowNew");
+  // The VM takes modified UTF-8, in which U+0000 and the characters beyond
+  // the BMP differ from the standard form the caller gives.
+  std::string vmMessage;
+  if (message != nullptr) {
+    zor_ebutil_detail::Utf16 units;
+    zor_ebutil_detail::utf8ToUtf16(message, std::strlen(message), units);
+    vmMessage = zor_ebutil_detail::utf16ToModifiedUtf8(units.data(), units.size());
+  }
+  // The VM refuses a class that is no Throwable (a fatal error under
+  // -Xcheck:jni), so that is asked first.
+  jclass throwable = functions(env).FindClass(env, "java/lang/Throwable");
+  const bool isThrowable =
+      throwable != nullptr && functions(env).IsAssignableFrom(env, clazz, throwable) == JNI_TRUE;
+  if (throwable != nullptr) functions(env).DeleteLocalRef(env, throwable);
+  bool raised = isThrowable && functions(env).ThrowNew(env, clazz, message != nullptr
+                                                                       ? vmMessage.c_str()
+                                                                       : nullptr) == 0;
+  // A constructor that is missing, or that throws, leaves its own exception
+  // pending instead (the VM still reports success): that one is not raised.
+  // The VM takes no other call while it is pending, so it is cleared, looked
+  // at and raised again.
+  if (raised) {
+    jthrowable pending = functions(env).ExceptionOccurred(env);
+    functions(env).ExceptionClear(env);
+    raised = pending != nullptr && functions(env).IsInstanceOf(env, pending, clazz) == JNI_TRUE &&
+             functions(env).Throw(env, pending) == 0;
+    if (pending != nullptr) functions(env).DeleteLocalRef(env, pending);
+  }
+  functions(env).DeleteLocalRef(env, clazz);
+  if (raised) return;
+  functions(env).ExceptionClear(env);
+  throwJNIFailure("ThrowNew");
 }
 
 void cJBJNI::RegisterNative(JNIEnv* env, jclass clazz, JNINativeMethod method) {

@@ -42,7 +42,7 @@ void missingEnvironment(const char* name) {
   assertionFailed("env", "cJBJNI", 238);
 }
 
-void throwJNIFailure(const char* name) { throw cJBExceptJNIFailure(name); }
+void throwJNIFailure(const char* name) { throw cJBExceptJNIFailureStd(name); }
 
 char* allocateBridgeMemory(int size) { return cJBJNI::allocateMemory(size); }
 void freeBridgeMemory(char* p) { cJBJNI::freeMemory(p); }
@@ -123,7 +123,8 @@ void cJBJNI::checkForException(JNIEnv* env, const char* expectedClassName, const
   Frame::check(resolveEnv(env, "checkForException"), expectedClassName, label);
 }
 
-Frame::Outcome Frame::settlePending(JNIEnv* env, const char* expectedClassName, bool checkFailed) {
+Frame::Outcome Frame::settlePending(JNIEnv* env, const char* expectedClassName, bool checkFailed,
+                                    jobject* kept) {
   const JNINativeInterface_& jni = *env->functions;
   int status = cJBJNI::EXCEPTION_INVALID;
   jthrowable throwable = nullptr;
@@ -166,16 +167,24 @@ Frame::Outcome Frame::settlePending(JNIEnv* env, const char* expectedClassName, 
   // methods, say) must not pile them up. A throwable that a handler saw lives
   // on until the caller's frame ends, so the handler may keep using it.
   if (expected != nullptr) jni.DeleteLocalRef(env, expected);
-  cJBExceptionHandler* handler =
-      status == cJBJNI::EXCEPTION_OK ? nullptr : cJBJNI::m_exceptionHandler;
-  if (throwable != nullptr && handler == nullptr) jni.DeleteLocalRef(env, throwable);
-
-  if (status == cJBJNI::EXCEPTION_OK) return Outcome::Accepted;
+  if (status == cJBJNI::EXCEPTION_OK) {
+    if (throwable != nullptr) jni.DeleteLocalRef(env, throwable);
+    return Outcome::Accepted;
+  }
   if (throwable == nullptr) return Outcome::JNIFailure;
-  if (handler != nullptr) {
+  if (cJBExceptionHandler* handler = cJBJNI::m_exceptionHandler) {
     // The handler runs on this call's thread, and may need its environment.
     const zor_ebutil_detail::HandledCall call(env);
     handler->handleException(throwable);
+    // A handler that left a Java exception of its own pending has the VM
+    // take no call but the exception functions: the throwable then goes
+    // without its global reference.
+    if (!jni.ExceptionCheck(env)) *kept = jni.NewGlobalRef(env, throwable);
+  } else {
+    // The exception thrown carries the Java exception itself, in a global
+    // reference: it outlives this frame and serves any thread it reaches.
+    *kept = jni.NewGlobalRef(env, throwable);
+    jni.DeleteLocalRef(env, throwable);
   }
   return Outcome::JavaException;
 }

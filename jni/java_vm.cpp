@@ -65,7 +65,7 @@ void cJBThreadScope::learn(JNIEnv* env) { remember(m_pJavaVM, vmOf(env)); }
 
 void cJBThreadScope::attach(const char* threadName, bool daemon) {
   JavaVM* vm = javaVM();
-  if (vm == nullptr) throw cJBExceptJNIFailure("JNI_GetCreatedJavaVMs");
+  if (vm == nullptr) throw cJBExceptJNIFailureStd("JNI_GetCreatedJavaVMs");
   m_hJNI = nullptr;
   if (vm->GetEnv(reinterpret_cast<void**>(&m_hJNI), JNI_VERSION_1_2) == JNI_OK) return;
   JavaVMAttachArgs args{JNI_VERSION_1_2, const_cast<char*>(threadName), nullptr};
@@ -74,7 +74,7 @@ void cJBThreadScope::attach(const char* threadName, bool daemon) {
                              : vm->AttachCurrentThread(out, &args);
   if (status != JNI_OK || m_hJNI == nullptr) {
     m_hJNI = nullptr;
-    throw cJBExceptJNIFailure("AttachCurrentThread");
+    throw cJBExceptJNIFailureStd("AttachCurrentThread");
   }
   m_pAttachedVM = vm;
 }

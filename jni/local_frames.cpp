@@ -6,7 +6,28 @@ using zor_ebutil_detail::functions;
 using zor_ebutil_detail::resolveEnv;
 using zor_ebutil_detail::throwJNIFailure;
 
+namespace {
+
+// A negative capacity asks for nothing a VM could grant: HotSpot answers it
+// with JNI_ERR, and under -Xcheck:jni stops the process with a fatal error.
+// It is refused under the wrapper's name before the VM is asked.
+void refuseNegative(int capacity, const char* name) {
+  if (capacity < 0) throwJNIFailure(name);
+}
+
+}  // namespace
+
+int cJBJNI::EnsureLocalCapacity(JNIEnv* env, int capacity) {
+  env = resolveEnv(env, "EnsureLocalCapacity");
+  refuseNegative(capacity, "EnsureLocalCapacity");
+  // A capacity the VM cannot grant is its status, for the caller to weigh.
+  return checkedCall<&JNINativeInterface_::EnsureLocalCapacity>(env, "EnsureLocalCapacity",
+                                                                 capacity);
+}
+
 void cJBJNI::PushLocalFrame(JNIEnv* env, int capacity) {
+  env = resolveEnv(env, "PushLocalFrame");
+  refuseNegative(capacity, "PushLocalFrame");
   // A frame that was not pushed must not be popped: the pop would end the
   // caller's frame instead. So a failing status always throws.
   if (checkedCall<&JNINativeInterface_::PushLocalFrame>(env, "PushLocalFrame", capacity) != 0) {

@@ -24,6 +24,13 @@ struct cJBReflFlags {
   /// members, loose name case, exact types and a checked return type.
   constexpr explicit cJBReflFlags(int value = 0) noexcept : bits(value) {}
 
+  /// These flags without the bits of `other`:
+  /// `flags.without(cJBReflFlags::RETURNTYPE_NOCHECK)` asks for a checked
+  /// return type.
+  constexpr cJBReflFlags without(cJBReflFlags other) const noexcept {
+    return cJBReflFlags(bits & ~other.bits);
+  }
+
   /// Look in the class itself only (no bit, 0).
   static const cJBReflFlags CHECK_NOSUPERCLASSES;
   /// Look in the superclasses and superinterfaces as well (1).

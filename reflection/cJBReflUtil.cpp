@@ -2,22 +2,33 @@
 
 #include <atomic>
 #include <climits>
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <new>
+#include <type_traits>
 
 #include "errors/report.h"
 #include "jni/cJBJNI.h"
+#include "typed/cJBTyped.h"
 
 // ---- static state -------------------------------------------------------------
 
-int cJBReflUtil::CHECK_NOSUPERCLASSES = 0;
-int cJBReflUtil::CHECK_SUPERCLASSES = 1;
-int cJBReflUtil::METHODNAME_MATCH_LOOSE = 0;
-int cJBReflUtil::METHODNAME_MATCH_EXACTCASE = 2;
-int cJBReflUtil::DATA_NOPROMOTION_MATCH = 0;
-int cJBReflUtil::DATA_PROMOTION_MATCH = 4;
-int cJBReflUtil::RETURNTYPE_CHECK = 0;
-int cJBReflUtil::RETURNTYPE_NOCHECK = 8;
+// The eight flag names. Each variable starts with the bits of the cJBReflFlags
+// constant of its name, so the two never disagree.
+#define ZOR_EBUTIL_REFL_FLAGS(X)                                                          \
+  X(CHECK_NOSUPERCLASSES)                                                                 \
+  X(CHECK_SUPERCLASSES)                                                                   \
+  X(METHODNAME_MATCH_LOOSE)                                                               \
+  X(METHODNAME_MATCH_EXACTCASE)                                                           \
+  X(DATA_NOPROMOTION_MATCH)                                                               \
+  X(DATA_PROMOTION_MATCH)                                                                 \
+  X(RETURNTYPE_CHECK)                                                                     \
+  X(RETURNTYPE_NOCHECK)
+
+#define ZOR_EBUTIL_REFL_FLAG_VARIABLE(Name) int cJBReflUtil::Name = cJBReflFlags::Name.bits;
+ZOR_EBUTIL_REFL_FLAGS(ZOR_EBUTIL_REFL_FLAG_VARIABLE)
+#undef ZOR_EBUTIL_REFL_FLAG_VARIABLE
 
 cJBReflUtil* cJBReflUtil::m_instance = nullptr;
 JNIEnv* cJBReflUtil::m_env = nullptr;
@@ -51,16 +62,11 @@ const char kReflClass[] = "com/morvik/javab/ReflClass";
 const char kReflObject[] = "com/morvik/javab/ReflObject";
 const char kReflUtil[] = "com/morvik/javab/ReflUtil";
 
-// JNI signatures of the helper methods.
-const char kClassStringStringIntToString[] =
-    "(Ljava/lang/Class;Ljava/lang/String;Ljava/lang/String;I)Ljava/lang/String;";
-const char kClassStringStringIntToInt[] = "(Ljava/lang/Class;Ljava/lang/String;Ljava/lang/String;I)I";
-const char kClassStringIntToString[] = "(Ljava/lang/Class;Ljava/lang/String;I)Ljava/lang/String;";
-const char kClassStringIntToInt[] = "(Ljava/lang/Class;Ljava/lang/String;I)I";
-const char kObjectToInt[] = "(Ljava/lang/Object;)I";
-const char kObjectToString[] = "(Ljava/lang/Object;)Ljava/lang/String;";
-const char kStringToInt[] = "(Ljava/lang/String;)I";
-const char kStringStringIntToString[] = "(Ljava/lang/String;Ljava/lang/String;I)Ljava/lang/String;";
+// The JNI signature of a helper method, computed by the typed layer from its
+// Java types (jclass: java.lang.Class, jobject: java.lang.Object, jstring:
+// java.lang.String).
+template <class Signature>
+constexpr const char* kSignatureOf = cJBDescriptor<Signature>::value;
 
 const char kSource[] = "cJBReflUtil";
 
@@ -135,57 +141,285 @@ char* copyAnswer(JNIEnv* env, jobject answer, const char* charsLabel, const char
   });
 }
 
-// The labels a text query gives the call, the lent characters and the
-// answer's local reference.
-struct AnswerLabels {
+// ---- the queries' table -----------------------------------------------------------
+// Every query is one row: which helper method it calls, what it asserts, which
+// Java arguments it makes of its own, which flag variables it combines and the
+// labels it gives the wrappers. One frame (ask, below) runs every row.
+
+// What a query asserts, in its order, before anything else. The line numbers
+// that a failed assertion reports are part of the reports callers match on,
+// so they stay fixed whatever this file's layout.
+enum class Checked {
+  Helper,  // the row's class handle
+  Method,  // the row's method ID (for getFieldType, that of the lookup with a type)
+  Name,    // the name text argument
+};
+struct Assertion {
+  Checked what;
+  const char* expression;  // as the report names it
+  unsigned line;
+};
+
+// The Java strings a query makes of its texts, in this order, each after the
+// caller's class or object if the query passes one.
+enum class Texts {
+  None,
+  Name,           // the name; a null name gives a null argument
+  NameAndDetail,  // the name, then the detail (signature or type); either may be null
+  // The name, then the detail only if it is given: a null detail is a null
+  // argument, or, where the row has a method without detail, selects that
+  // method and is left out.
+  NameAndDetailIfGiven,
+};
+
+// How an answer is handed on: a text as copied, a number as the Java method
+// gave it, or (isObjectAnArray) any non-zero number as 1.
+enum class Answer { AsGiven, ZeroOrOne };
+
+// The labels of a text query's call, of the answer's lent characters and of
+// the answer's local reference; an integer query labels only its call.
+struct Labels {
   const char* call;
   const char* chars;
   const char* answer;
 };
 
-template <class... JavaArgs>
-char* askText(JNIEnv* env, jclass helper, jmethodID method, const AnswerLabels& labels,
-              JavaArgs... args) {
-  jobject answer =
-      cJBJNI::CallStaticObjectMethod(env, helper, method, cJBJNI::LOCAL_REF, labels.call, args...);
-  return copyAnswer(env, answer, labels.chars, labels.answer);
+struct Query {
+  cJBReflQuery query;  // the row's own name; the rows stand in the order of cJBReflQuery
+  jclass* helper;
+  jmethodID* method;
+  jmethodID* methodWithoutDetail;  // or null
+  bool passesObject;               // the caller's class or object comes first
+  Texts texts;
+  // The flag variables whose current values are or'ed into the flags, the
+  // last Java argument; none for a query that passes no flags.
+  int* flags[4];
+  Answer answer;
+  Labels labels;
+  Assertion assertions[3];  // the first ones; the rest unused (no expression)
+};
+
+constexpr bool kObject = true;
+constexpr bool kNoObject = false;
+
+// A class only so that its rows may name cJBReflUtil's protected handles,
+// which a derived class sees; it is never made.
+struct QueryTable : cJBReflUtil {
+  static constexpr Query rows[] = {
+      {cJBReflQuery::getMethodSignature, &Class_ReflObject,
+       &MID_ReflObject_getSignatureByNameAndSig, nullptr, kObject, Texts::NameAndDetailIfGiven,
+       {&RETURNTYPE_NOCHECK, &DATA_PROMOTION_MATCH, &METHODNAME_MATCH_LOOSE, &CHECK_SUPERCLASSES},
+       Answer::AsGiven, {"getMethodSignature", "getMethodSignature", "getMethodSignature"},
+       {{Checked::Helper, "Class_ReflObject", 312}, {Checked::Name, "szMethodName", 313},
+        {Checked::Method, "MID_ReflObject_getSignatureByNameAndSig", 314}}},
+      {cJBReflQuery::doesClassHaveMethod, &Class_ReflObject, &MID_ReflObject_doesClassHaveMethod,
+       nullptr, kObject, Texts::Name,
+       // Its switch puts RETURNTYPE_CHECK in place of RETURNTYPE_NOCHECK.
+       {&RETURNTYPE_NOCHECK, &METHODNAME_MATCH_LOOSE, &CHECK_SUPERCLASSES}, Answer::AsGiven,
+       {"doesClassHaveMethod", nullptr, nullptr},
+       {{Checked::Helper, "Class_ReflObject", 393},
+        {Checked::Method, "MID_ReflObject_doesClassHaveMethod", 394}}},
+      {cJBReflQuery::doesClassHaveField, &Class_ReflObject, &MID_ReflObject_doesClassHaveField,
+       nullptr, kObject, Texts::Name,
+       {&RETURNTYPE_NOCHECK, &METHODNAME_MATCH_LOOSE, &CHECK_SUPERCLASSES}, Answer::AsGiven,
+       {"doesClassHaveField", nullptr, nullptr},
+       {{Checked::Helper, "Class_ReflObject", 445},
+        {Checked::Method, "MID_ReflObject_doesClassHaveField", 446}}},
+      {cJBReflQuery::getMethodReturnType, &Class_ReflObject,
+       &MID_ReflObject_getMethodRTNameByNameAndSig, nullptr, kObject, Texts::NameAndDetailIfGiven,
+       {&DATA_PROMOTION_MATCH, &RETURNTYPE_CHECK, &METHODNAME_MATCH_LOOSE, &CHECK_SUPERCLASSES},
+       Answer::AsGiven,
+       {"getMethodRTByNameAndSig", "getMethodReturnType", "getMethodReturnTypeByNameAndSig"},
+       {{Checked::Helper, "Class_ReflObject", 494}, {Checked::Name, "szMethodName", 495},
+        {Checked::Method, "MID_ReflObject_getMethodRTNameByNameAndSig", 496}}},
+      {cJBReflQuery::getMethodNameUniqueMatch, &Class_ReflObject,
+       &MID_ReflObject_getMethodNameUniqueMatch, nullptr, kObject, Texts::Name,
+       {&RETURNTYPE_CHECK, &METHODNAME_MATCH_LOOSE, &CHECK_SUPERCLASSES}, Answer::AsGiven,
+       {"getMethodNameUniqueMatch", "getMethodNameUniqueMatch", "getMethodNameUniqueMatch"},
+       {{Checked::Helper, "Class_ReflObject", 571},
+        {Checked::Method, "MID_ReflObject_getMethodNameUniqueMatch", 572}}},
+      {cJBReflQuery::doesClassExist, &Class_ReflObject, &MID_ReflObject_doesClassExist, nullptr,
+       kNoObject, Texts::Name, {}, Answer::AsGiven, {"doesClassExist", nullptr, nullptr},
+       {{Checked::Helper, "Class_ReflObject", 631},
+        {Checked::Method, "MID_ReflObject_doesClassExist", 632}}},
+      {cJBReflQuery::isObjectPrimitiveArray, &Class_ReflObject,
+       &MID_ReflObject_isObjectPrimitiveArray, nullptr, kObject, Texts::None, {}, Answer::AsGiven,
+       {"isObjectPrimitiveArray", "cJBReflUtil::isObjectPrimitiveArray",
+        "cJBReflUtil::isObjectPrimitiveArray"},
+       {{Checked::Helper, "Class_ReflObject", 668},
+        {Checked::Method, "MID_ReflObject_isObjectPrimitiveArray", 669}}},
+      {cJBReflQuery::isObjectAnArray, &Class_ReflObject, &MID_ReflObject_isObjectAnArray, nullptr,
+       kObject, Texts::None, {}, Answer::ZeroOrOne, {"isObjectAnArray", nullptr, nullptr},
+       {{Checked::Helper, "Class_ReflObject", 709},
+        {Checked::Method, "MID_ReflObject_isObjectAnArray", 710}}},
+      {cJBReflQuery::getObjectArrayDepth, &Class_ReflObject, &MID_ReflObject_getObjectArrayDepth,
+       nullptr, kObject, Texts::None, {}, Answer::AsGiven,
+       {"getObjectArrayDepth", nullptr, nullptr},
+       {{Checked::Helper, "Class_ReflObject", 734},
+        {Checked::Method, "MID_ReflObject_getObjectArrayDepth", 735}}},
+      {cJBReflQuery::doesClassHaveMethodAndSig, &Class_ReflObject,
+       &MID_ReflObject_doesClassHaveMethodAndSig, nullptr, kObject, Texts::NameAndDetail,
+       {&RETURNTYPE_CHECK, &METHODNAME_MATCH_LOOSE, &CHECK_SUPERCLASSES}, Answer::AsGiven,
+       {"doesClassHaveMethodAndSig", nullptr, nullptr},
+       {{Checked::Helper, "Class_ReflObject", 765},
+        {Checked::Method, "MID_ReflObject_doesClassHaveMethodAndSig", 766}}},
+      // The class is named by a Java string, not passed as a class object.
+      {cJBReflQuery::getCtorSignature, &Class_ReflClass,
+       &MID_ReflClass_getCtorSignatureByNameAndSig, nullptr, kNoObject, Texts::NameAndDetailIfGiven,
+       {&RETURNTYPE_NOCHECK, &DATA_PROMOTION_MATCH, &METHODNAME_MATCH_LOOSE, &CHECK_SUPERCLASSES},
+       Answer::AsGiven, {"getCtorSignature", "getCtorSignature", "getCtorSignature"},
+       {{Checked::Method, "MID_ReflClass_getCtorSignatureByNameAndSig", 813},
+        {Checked::Helper, "Class_ReflClass", 814}, {Checked::Name, "szClass", 815}}},
+      {cJBReflQuery::getObjectClassName, &Class_ReflUtil, &MID_ReflUtil_getClassName, nullptr,
+       kObject, Texts::None, {}, Answer::AsGiven, {"getClassname", "getClassname", "getClassname"},
+       {{Checked::Helper, "Class_ReflUtil", 882},
+        {Checked::Method, "MID_ReflUtil_getClassName", 883}}},
+      {cJBReflQuery::getFieldType, &Class_ReflObject, &MID_ReflObject_getTypeByFieldNameAndType,
+       &MID_ReflObject_getTypeByFieldName, kObject, Texts::NameAndDetailIfGiven,
+       {&RETURNTYPE_NOCHECK, &DATA_PROMOTION_MATCH, &METHODNAME_MATCH_EXACTCASE,
+        &CHECK_SUPERCLASSES},
+       Answer::AsGiven, {"getFieldType", "getFieldType", "getFieldType"},
+       {{Checked::Helper, "Class_ReflObject", 926}, {Checked::Name, "sFieldName", 927},
+        {Checked::Method, "MID_ReflObject_getTypeByFieldNameAndType", 928}}},
+      {cJBReflQuery::doesClassHaveFieldWithType, &Class_ReflObject,
+       &MID_ReflObject_doesClassHaveFieldWithType, nullptr, kObject, Texts::NameAndDetail,
+       {&RETURNTYPE_CHECK, &METHODNAME_MATCH_LOOSE, &CHECK_SUPERCLASSES}, Answer::AsGiven,
+       {"doesClassHaveFieldWithType", nullptr, nullptr},
+       {{Checked::Helper, "Class_ReflObject", 1009},
+        {Checked::Method, "MID_ReflObject_doesClassHaveFieldWithType", 1010}}},
+      {cJBReflQuery::getFieldNameUniqueMatch, &Class_ReflObject,
+       &MID_ReflObject_getFieldNameUniqueMatch, nullptr, kObject, Texts::Name,
+       {&RETURNTYPE_CHECK, &METHODNAME_MATCH_LOOSE, &CHECK_SUPERCLASSES}, Answer::AsGiven,
+       {"getFieldNameUniqueMatch", "getFieldNameUniqueMatch", "getFieldNameUniqueMatch"},
+       {{Checked::Helper, "Class_ReflObject", 1059},
+        {Checked::Method, "MID_ReflObject_getFieldNameUniqueMatch", 1060}}},
+  };
+};
+
+constexpr bool rowsInOrder() {
+  std::size_t i = 0;
+  for (const Query& row : QueryTable::rows) {
+    if (static_cast<std::size_t>(row.query) != i++) return false;
+  }
+  return i == static_cast<std::size_t>(cJBReflQuery::getFieldNameUniqueMatch) + 1;
+}
+static_assert(rowsInOrder(), "one row per query, in the order of cJBReflQuery");
+
+const Query& rowOf(cJBReflQuery query) { return QueryTable::rows[static_cast<std::size_t>(query)]; }
+
+// ---- the frame ----------------------------------------------------------------------
+
+// What the caller gave a query, in the order of its parameters after the
+// environment: its class or object (if it takes one), then its texts.
+struct Given {
+  jobject object = nullptr;
+  const char* name = nullptr;
+  const char* detail = nullptr;
+
+  explicit Given(jobject object_) : object(object_) {}
+  explicit Given(const char* name_, const char* detail_ = nullptr) : name(name_), detail(detail_) {}
+  Given(jobject object_, const char* name_, const char* detail_ = nullptr)
+      : object(object_), name(name_), detail(detail_) {}
+};
+
+// The Java arguments of one call: up to three references, then the flags if
+// the query passes any.
+struct JavaArgs {
+  jobject objects[3] = {nullptr, nullptr, nullptr};
+  std::size_t count = 0;
+  bool flagged = false;
+  jint flags = 0;
+
+  void add(jobject object) { objects[count++] = object; }
+};
+
+// `call` with the arguments as a C argument list, as the helper method takes
+// them.
+template <std::size_t Passed = 0, class Call, class... Objects>
+auto passArgs(const JavaArgs& args, Call call, Objects... objects) {
+  if constexpr (Passed < std::size(JavaArgs().objects)) {
+    if (Passed < args.count) {
+      return passArgs<Passed + 1>(args, call, objects..., args.objects[Passed]);
+    }
+  }
+  return args.flagged ? call(objects..., args.flags) : call(objects...);
 }
 
-// A text about the member of `clazz` that `name` and, if not null, `detail`
-// (a signature or a type) select.
-char* memberText(JNIEnv* env, jclass helper, jmethodID method, jint flags,
-                 const AnswerLabels& labels, jobject clazz, const char* name, const char* detail) {
-  QueryStrings strings(env);
-  jstring nameString = strings.make(name);
-  jstring detailString = detail != nullptr ? strings.make(detail) : nullptr;
-  return askText(env, helper, method, labels, clazz, nameString, detailString, flags);
+// The steps before the call: the row's assertions, in its order, then its Java
+// arguments, with the strings made in `strings`. Answers the method to call.
+jmethodID prepare(const Query& row, const Given& given, jint flags, QueryStrings& strings,
+                  JavaArgs& args) {
+  for (const Assertion& assertion : row.assertions) {
+    if (assertion.expression == nullptr) break;
+    bool holds = assertion.what == Checked::Helper   ? *row.helper != nullptr
+                 : assertion.what == Checked::Method ? *row.method != nullptr
+                                                     : given.name != nullptr;
+    if (!holds) zor_ebutil_detail::assertionFailed(assertion.expression, kSource, assertion.line);
+  }
+  jmethodID method = *row.method;
+  if (row.passesObject) args.add(given.object);
+  if (row.texts != Texts::None) args.add(strings.make(given.name));
+  if (row.texts == Texts::NameAndDetail) args.add(strings.make(given.detail));
+  if (row.texts == Texts::NameAndDetailIfGiven) {
+    if (given.detail != nullptr) {
+      args.add(strings.make(given.detail));
+    } else if (row.methodWithoutDetail != nullptr) {
+      method = *row.methodWithoutDetail;
+    } else {
+      args.add(nullptr);
+    }
+  }
+  args.flagged = row.flags[0] != nullptr;
+  args.flags = flags;
+  return method;
 }
 
-// A text about the member of `clazz` that `name` alone selects.
-char* memberTextByName(JNIEnv* env, jclass helper, jmethodID method, jint flags,
-                       const AnswerLabels& labels, jobject clazz, const char* name) {
+// The frame: the row's steps before the call, the call, and the answer. An
+// integer query hands on the Java method's answer; a text query a copy of it
+// in bridge memory, or null, read before the query's strings are deleted.
+template <class Result>
+Result ask(cJBReflQuery query, JNIEnv* env, const Given& given, cJBReflFlags flags) {
+  const Query& row = rowOf(query);
   QueryStrings strings(env);
-  jstring nameString = strings.make(name);
-  return askText(env, helper, method, labels, clazz, nameString, flags);
+  JavaArgs args;
+  jmethodID method = prepare(row, given, flags.bits, strings, args);
+  if constexpr (std::is_same_v<Result, char*>) {
+    jobject answer = passArgs(args, [&](auto... javaArgs) {
+      return cJBJNI::CallStaticObjectMethod(env, *row.helper, method, cJBJNI::LOCAL_REF,
+                                            row.labels.call, javaArgs...);
+    });
+    return copyAnswer(env, answer, row.labels.chars, row.labels.answer);
+  } else {
+    static_assert(std::is_same_v<Result, int>, "a query answers an int or a text");
+    jint answer = passArgs(args, [&](auto... javaArgs) {
+      return cJBJNI::CallStaticIntMethod(env, *row.helper, method, row.labels.call, javaArgs...);
+    });
+    return row.answer == Answer::ZeroOrOne && answer != 0 ? 1 : answer;
+  }
 }
 
-// How many members of `clazz` match `name`.
-int memberCount(JNIEnv* env, jclass helper, jmethodID method, jint flags, const char* label,
-                jobject clazz, const char* name) {
-  QueryStrings strings(env);
-  jstring nameString = strings.make(name);
-  return cJBJNI::CallStaticIntMethod(env, helper, method, label, clazz, nameString, flags);
+// The query's flags as the flag variables hold them now. `checkReturnType`
+// (doesClassHaveMethod's switch) reads RETURNTYPE_CHECK where the row has
+// RETURNTYPE_NOCHECK.
+cJBReflFlags currentFlags(cJBReflQuery query, bool checkReturnType = false) {
+  int bits = 0;
+  for (int* variable : rowOf(query).flags) {
+    if (variable == nullptr) break;
+    if (checkReturnType && variable == &cJBReflUtil::RETURNTYPE_NOCHECK) {
+      variable = &cJBReflUtil::RETURNTYPE_CHECK;
+    }
+    bits |= *variable;
+  }
+  return cJBReflFlags(bits);
 }
 
-// How many members of `clazz` match `name` and `detail`; a null detail is
-// handed to Java as null.
-int memberCountWith(JNIEnv* env, jclass helper, jmethodID method, jint flags, const char* label,
-                    jobject clazz, const char* name, const char* detail) {
-  QueryStrings strings(env);
-  jstring nameString = strings.make(name);
-  jstring detailString = strings.make(detail);
-  return cJBJNI::CallStaticIntMethod(env, helper, method, label, clazz, nameString, detailString,
-                                     flags);
+// The constant of a flag variable's name: its value before anyone changes it.
+cJBReflFlags initialValueOf(const int* variable) {
+#define ZOR_EBUTIL_REFL_FLAG_CONSTANT(Name) \
+  if (variable == &cJBReflUtil::Name) return cJBReflFlags::Name;
+  ZOR_EBUTIL_REFL_FLAGS(ZOR_EBUTIL_REFL_FLAG_CONSTANT)
+#undef ZOR_EBUTIL_REFL_FLAG_CONSTANT
+  return cJBReflFlags();
 }
 
 // The IDs of the helper methods that only the additions call. They are not
@@ -299,33 +533,36 @@ void cJBReflUtil::initReflectionIDs() {
   };
   const StaticMethod methods[] = {
       {&MID_ReflObject_getSignatureByNameAndSig, &Class_ReflObject, "getSignatureByNameAndSig",
-       kClassStringStringIntToString},
-      {&MID_ReflObject_getObjectArrayDepth, &Class_ReflObject, "getObjectArrayDepth", kObjectToInt},
-      {&MID_ReflObject_isObjectAnArray, &Class_ReflObject, "isObjectAnArray", kObjectToInt},
+       kSignatureOf<jstring(jclass, jstring, jstring, jint)>},
+      {&MID_ReflObject_getObjectArrayDepth, &Class_ReflObject, "getObjectArrayDepth",
+       kSignatureOf<jint(jobject)>},
+      {&MID_ReflObject_isObjectAnArray, &Class_ReflObject, "isObjectAnArray",
+       kSignatureOf<jint(jobject)>},
       {&MID_ReflObject_isObjectPrimitiveArray, &Class_ReflObject, "isObjectPrimitiveArray",
-       kObjectToString},
+       kSignatureOf<jstring(jobject)>},
       {&MID_ReflObject_doesClassHaveMethod, &Class_ReflObject, "doesClassHaveMethod",
-       kClassStringIntToInt},
+       kSignatureOf<jint(jclass, jstring, jint)>},
       {&MID_ReflObject_doesClassHaveField, &Class_ReflObject, "doesClassHaveField",
-       kClassStringIntToInt},
-      {&MID_ReflObject_doesClassExist, &Class_ReflObject, "doesClassExist", kStringToInt},
+       kSignatureOf<jint(jclass, jstring, jint)>},
+      {&MID_ReflObject_doesClassExist, &Class_ReflObject, "doesClassExist",
+       kSignatureOf<jint(jstring)>},
       {&MID_ReflObject_getMethodRTNameByNameAndSig, &Class_ReflObject,
-       "getMethodRTNameByNameAndSig", kClassStringStringIntToString},
+       "getMethodRTNameByNameAndSig", kSignatureOf<jstring(jclass, jstring, jstring, jint)>},
       {&MID_ReflObject_getMethodNameUniqueMatch, &Class_ReflObject, "getMethodNameUniqueMatch",
-       kClassStringIntToString},
+       kSignatureOf<jstring(jclass, jstring, jint)>},
       {&MID_ReflObject_getFieldNameUniqueMatch, &Class_ReflObject, "getFieldNameUniqueMatch",
-       kClassStringIntToString},
+       kSignatureOf<jstring(jclass, jstring, jint)>},
       {&MID_ReflObject_getTypeByFieldNameAndType, &Class_ReflObject, "getTypeByFieldNameAndType",
-       kClassStringStringIntToString},
+       kSignatureOf<jstring(jclass, jstring, jstring, jint)>},
       {&MID_ReflObject_getTypeByFieldName, &Class_ReflObject, "getTypeByFieldName",
-       kClassStringIntToString},
+       kSignatureOf<jstring(jclass, jstring, jint)>},
       {&MID_ReflObject_doesClassHaveFieldWithType, &Class_ReflObject, "doesClassHaveFieldWithType",
-       kClassStringStringIntToInt},
+       kSignatureOf<jint(jclass, jstring, jstring, jint)>},
       {&MID_ReflObject_doesClassHaveMethodAndSig, &Class_ReflObject, "doesClassHaveMethodAndSig",
-       kClassStringStringIntToInt},
-      {&MID_ReflUtil_getClassName, &Class_ReflUtil, "getClassName", kObjectToString},
+       kSignatureOf<jint(jclass, jstring, jstring, jint)>},
+      {&MID_ReflUtil_getClassName, &Class_ReflUtil, "getClassName", kSignatureOf<jstring(jobject)>},
       {&MID_ReflClass_getCtorSignatureByNameAndSig, &Class_ReflClass,
-       "getCtorSignatureByNameAndSig", kStringStringIntToString},
+       "getCtorSignatureByNameAndSig", kSignatureOf<jstring(jstring, jstring, jint)>},
   };
   try {
     Class_ReflClass = cJBJNI::FindClass(m_env, kReflClass, cJBJNI::GLOBAL_REF, kReflClass);
@@ -346,7 +583,7 @@ void cJBReflUtil::initReflectionIDs() {
     cJBJNI::deleteGlobalReference(m_env, slotOf(&Class_ReflClass), kReflClass);
     cJBJNI::deleteGlobalReference(m_env, slotOf(&Class_ReflObject), kReflObject);
     cJBJNI::deleteGlobalReference(m_env, slotOf(&Class_ReflUtil), kReflUtil);
-    throw cJBExceptJBFatal("JNI error initializing native IDs");
+    throw cJBExceptJBFatalStd("JNI error initializing native IDs");
   }
 }
 
@@ -361,231 +598,81 @@ bool cJBReflUtil::isRunning() { return Class_ReflClass != nullptr && Class_ReflO
 jclass cJBReflUtil::getReflectionHandle() { return Class_ReflClass; }
 
 // ---- queries ----------------------------------------------------------------------
-// Each form that reads the flag variables combines them at this moment and
-// hands them to its flags form. The flags form asserts that the helper is
-// bound and that its required arguments are there, then asks one helper
-// method and hands the answer on.
+// Each query is defined from its parameters after the environment and the
+// same names as arguments, and runs the frame over the row of its name. A
+// query that passes flags has a flags form, which asks with the flags given,
+// and a form that reads the flag variables at this moment, as its row names
+// them, and hands them to the flags form; a query without flags asks at once.
 
-char* cJBReflUtil::getMethodSignature(JNIEnv* env, jobject clazz, const char* szMethodName,
-                                      const char* signature) {
-  return getMethodSignature(env, clazz, szMethodName, signature,
-                            cJBReflFlags(RETURNTYPE_NOCHECK | DATA_PROMOTION_MATCH |
-                                         METHODNAME_MATCH_LOOSE | CHECK_SUPERCLASSES));
+cJBReflFlags cJBReflUtil::defaultFlags(cJBReflQuery query) {
+  cJBReflFlags flags;
+  for (const int* variable : rowOf(query).flags) {
+    if (variable != nullptr) flags = flags | initialValueOf(variable);
+  }
+  return flags;
 }
 
-char* cJBReflUtil::getMethodSignature(JNIEnv* env, jobject clazz, const char* szMethodName,
-                                      const char* signature, cJBReflFlags flags) {
-  if (env == nullptr) env = m_env;
-  ZOR_ASSERT_AT(Class_ReflObject, kSource, 312);
-  ZOR_ASSERT_AT(szMethodName, kSource, 313);
-  ZOR_ASSERT_AT(MID_ReflObject_getSignatureByNameAndSig, kSource, 314);
-  return memberText(env, Class_ReflObject, MID_ReflObject_getSignatureByNameAndSig, flags.bits,
-                    {"getMethodSignature", "getMethodSignature", "getMethodSignature"}, clazz,
-                    szMethodName, signature);
-}
+#define ZOR_EBUTIL_UNPACK(...) __VA_ARGS__
 
+#define ZOR_EBUTIL_REFL_QUERY(Result, Query, Parameters, Arguments)        \
+  Result cJBReflUtil::Query(JNIEnv* env, ZOR_EBUTIL_UNPACK Parameters) {    \
+    return ask<Result>(cJBReflQuery::Query, env != nullptr ? env : m_env,   \
+                       Given(ZOR_EBUTIL_UNPACK Arguments), cJBReflFlags()); \
+  }
+
+#define ZOR_EBUTIL_REFL_FLAGS_FORM(Result, Query, Parameters, Arguments)                     \
+  Result cJBReflUtil::Query(JNIEnv* env, ZOR_EBUTIL_UNPACK Parameters, cJBReflFlags flags) { \
+    return ask<Result>(cJBReflQuery::Query, env != nullptr ? env : m_env,                    \
+                       Given(ZOR_EBUTIL_UNPACK Arguments), flags);                           \
+  }
+
+#define ZOR_EBUTIL_REFL_FLAGGED_QUERY(Result, Query, Parameters, Arguments)            \
+  ZOR_EBUTIL_REFL_FLAGS_FORM(Result, Query, Parameters, Arguments)                      \
+  Result cJBReflUtil::Query(JNIEnv* env, ZOR_EBUTIL_UNPACK Parameters) {               \
+    return Query(env, ZOR_EBUTIL_UNPACK Arguments, currentFlags(cJBReflQuery::Query)); \
+  }
+
+ZOR_EBUTIL_REFL_FLAGGED_QUERY(char*, getMethodSignature,
+                              (jobject clazz, const char* szMethodName, const char* signature),
+                              (clazz, szMethodName, signature))
+// Its switch chooses the flags' return-type bit.
+ZOR_EBUTIL_REFL_FLAGS_FORM(int, doesClassHaveMethod, (jobject clazz, const char* methodName),
+                           (clazz, methodName))
 int cJBReflUtil::doesClassHaveMethod(JNIEnv* env, jobject clazz, const char* methodName,
                                      bool checkReturnType) {
   return doesClassHaveMethod(env, clazz, methodName,
-                             cJBReflFlags((checkReturnType ? RETURNTYPE_CHECK : RETURNTYPE_NOCHECK) |
-                                          METHODNAME_MATCH_LOOSE | CHECK_SUPERCLASSES));
+                             currentFlags(cJBReflQuery::doesClassHaveMethod, checkReturnType));
 }
+ZOR_EBUTIL_REFL_FLAGGED_QUERY(int, doesClassHaveField, (jobject clazz, const char* fieldName),
+                              (clazz, fieldName))
+ZOR_EBUTIL_REFL_FLAGGED_QUERY(char*, getMethodReturnType,
+                              (jobject clazz, const char* szMethodName, const char* signature),
+                              (clazz, szMethodName, signature))
+ZOR_EBUTIL_REFL_FLAGGED_QUERY(char*, getMethodNameUniqueMatch,
+                              (jobject clazz, const char* methodName), (clazz, methodName))
+ZOR_EBUTIL_REFL_QUERY(int, doesClassExist, (const char* className), (className))
+ZOR_EBUTIL_REFL_QUERY(char*, isObjectPrimitiveArray, (jobject object), (object))
+ZOR_EBUTIL_REFL_QUERY(int, isObjectAnArray, (jobject object), (object))
+ZOR_EBUTIL_REFL_QUERY(int, getObjectArrayDepth, (jobject object), (object))
+ZOR_EBUTIL_REFL_FLAGGED_QUERY(int, doesClassHaveMethodAndSig,
+                              (jobject clazz, const char* methodName, const char* signature),
+                              (clazz, methodName, signature))
+ZOR_EBUTIL_REFL_FLAGGED_QUERY(char*, getCtorSignature, (const char* szClass, const char* signature),
+                              (szClass, signature))
+ZOR_EBUTIL_REFL_QUERY(char*, getObjectClassName, (jobject object), (object))
+ZOR_EBUTIL_REFL_FLAGGED_QUERY(char*, getFieldType,
+                              (jobject clazz, const char* sFieldName, const char* type),
+                              (clazz, sFieldName, type))
+ZOR_EBUTIL_REFL_FLAGGED_QUERY(int, doesClassHaveFieldWithType,
+                              (jobject clazz, const char* fieldName, const char* type),
+                              (clazz, fieldName, type))
+ZOR_EBUTIL_REFL_FLAGGED_QUERY(char*, getFieldNameUniqueMatch, (jobject clazz, const char* fieldName),
+                              (clazz, fieldName))
 
-int cJBReflUtil::doesClassHaveMethod(JNIEnv* env, jobject clazz, const char* methodName,
-                                     cJBReflFlags flags) {
-  if (env == nullptr) env = m_env;
-  ZOR_ASSERT_AT(Class_ReflObject, kSource, 393);
-  ZOR_ASSERT_AT(MID_ReflObject_doesClassHaveMethod, kSource, 394);
-  return memberCount(env, Class_ReflObject, MID_ReflObject_doesClassHaveMethod, flags.bits,
-                     "doesClassHaveMethod", clazz, methodName);
-}
-
-int cJBReflUtil::doesClassHaveField(JNIEnv* env, jobject clazz, const char* fieldName) {
-  return doesClassHaveField(
-      env, clazz, fieldName,
-      cJBReflFlags(RETURNTYPE_NOCHECK | METHODNAME_MATCH_LOOSE | CHECK_SUPERCLASSES));
-}
-
-int cJBReflUtil::doesClassHaveField(JNIEnv* env, jobject clazz, const char* fieldName,
-                                    cJBReflFlags flags) {
-  if (env == nullptr) env = m_env;
-  ZOR_ASSERT_AT(Class_ReflObject, kSource, 445);
-  ZOR_ASSERT_AT(MID_ReflObject_doesClassHaveField, kSource, 446);
-  return memberCount(env, Class_ReflObject, MID_ReflObject_doesClassHaveField, flags.bits,
-                     "doesClassHaveField", clazz, fieldName);
-}
-
-char* cJBReflUtil::getMethodReturnType(JNIEnv* env, jobject clazz, const char* szMethodName,
-                                       const char* signature) {
-  return getMethodReturnType(env, clazz, szMethodName, signature,
-                             cJBReflFlags(DATA_PROMOTION_MATCH | RETURNTYPE_CHECK |
-                                          METHODNAME_MATCH_LOOSE | CHECK_SUPERCLASSES));
-}
-
-char* cJBReflUtil::getMethodReturnType(JNIEnv* env, jobject clazz, const char* szMethodName,
-                                       const char* signature, cJBReflFlags flags) {
-  if (env == nullptr) env = m_env;
-  ZOR_ASSERT_AT(Class_ReflObject, kSource, 494);
-  ZOR_ASSERT_AT(szMethodName, kSource, 495);
-  ZOR_ASSERT_AT(MID_ReflObject_getMethodRTNameByNameAndSig, kSource, 496);
-  return memberText(
-      env, Class_ReflObject, MID_ReflObject_getMethodRTNameByNameAndSig, flags.bits,
-      {"getMethodRTByNameAndSig", "getMethodReturnType", "getMethodReturnTypeByNameAndSig"}, clazz,
-      szMethodName, signature);
-}
-
-char* cJBReflUtil::getMethodNameUniqueMatch(JNIEnv* env, jobject clazz, const char* methodName) {
-  return getMethodNameUniqueMatch(
-      env, clazz, methodName,
-      cJBReflFlags(RETURNTYPE_CHECK | METHODNAME_MATCH_LOOSE | CHECK_SUPERCLASSES));
-}
-
-char* cJBReflUtil::getMethodNameUniqueMatch(JNIEnv* env, jobject clazz, const char* methodName,
-                                            cJBReflFlags flags) {
-  if (env == nullptr) env = m_env;
-  ZOR_ASSERT_AT(Class_ReflObject, kSource, 571);
-  ZOR_ASSERT_AT(MID_ReflObject_getMethodNameUniqueMatch, kSource, 572);
-  return memberTextByName(
-      env, Class_ReflObject, MID_ReflObject_getMethodNameUniqueMatch, flags.bits,
-      {"getMethodNameUniqueMatch", "getMethodNameUniqueMatch", "getMethodNameUniqueMatch"}, clazz,
-      methodName);
-}
-
-int cJBReflUtil::doesClassExist(JNIEnv* env, const char* className) {
-  if (env == nullptr) env = m_env;
-  ZOR_ASSERT_AT(Class_ReflObject, kSource, 631);
-  ZOR_ASSERT_AT(MID_ReflObject_doesClassExist, kSource, 632);
-  QueryStrings strings(env);
-  jstring name = strings.make(className);
-  return cJBJNI::CallStaticIntMethod(env, Class_ReflObject, MID_ReflObject_doesClassExist,
-                                     "doesClassExist", name);
-}
-
-char* cJBReflUtil::isObjectPrimitiveArray(JNIEnv* env, jobject object) {
-  if (env == nullptr) env = m_env;
-  ZOR_ASSERT_AT(Class_ReflObject, kSource, 668);
-  ZOR_ASSERT_AT(MID_ReflObject_isObjectPrimitiveArray, kSource, 669);
-  return askText(env, Class_ReflObject, MID_ReflObject_isObjectPrimitiveArray,
-                 {"isObjectPrimitiveArray", "cJBReflUtil::isObjectPrimitiveArray",
-                  "cJBReflUtil::isObjectPrimitiveArray"},
-                 object);
-}
-
-int cJBReflUtil::isObjectAnArray(JNIEnv* env, jobject object) {
-  if (env == nullptr) env = m_env;
-  ZOR_ASSERT_AT(Class_ReflObject, kSource, 709);
-  ZOR_ASSERT_AT(MID_ReflObject_isObjectAnArray, kSource, 710);
-  jint answer = cJBJNI::CallStaticIntMethod(env, Class_ReflObject, MID_ReflObject_isObjectAnArray,
-                                            "isObjectAnArray", object);
-  return answer != 0 ? 1 : 0;
-}
-
-int cJBReflUtil::getObjectArrayDepth(JNIEnv* env, jobject object) {
-  if (env == nullptr) env = m_env;
-  ZOR_ASSERT_AT(Class_ReflObject, kSource, 734);
-  ZOR_ASSERT_AT(MID_ReflObject_getObjectArrayDepth, kSource, 735);
-  return cJBJNI::CallStaticIntMethod(env, Class_ReflObject, MID_ReflObject_getObjectArrayDepth,
-                                     "getObjectArrayDepth", object);
-}
-
-int cJBReflUtil::doesClassHaveMethodAndSig(JNIEnv* env, jobject clazz, const char* methodName,
-                                           const char* signature) {
-  return doesClassHaveMethodAndSig(
-      env, clazz, methodName, signature,
-      cJBReflFlags(RETURNTYPE_CHECK | METHODNAME_MATCH_LOOSE | CHECK_SUPERCLASSES));
-}
-
-int cJBReflUtil::doesClassHaveMethodAndSig(JNIEnv* env, jobject clazz, const char* methodName,
-                                           const char* signature, cJBReflFlags flags) {
-  if (env == nullptr) env = m_env;
-  ZOR_ASSERT_AT(Class_ReflObject, kSource, 765);
-  ZOR_ASSERT_AT(MID_ReflObject_doesClassHaveMethodAndSig, kSource, 766);
-  return memberCountWith(env, Class_ReflObject, MID_ReflObject_doesClassHaveMethodAndSig,
-                         flags.bits, "doesClassHaveMethodAndSig", clazz, methodName, signature);
-}
-
-char* cJBReflUtil::getCtorSignature(JNIEnv* env, const char* szClass, const char* signature) {
-  return getCtorSignature(env, szClass, signature,
-                          cJBReflFlags(RETURNTYPE_NOCHECK | DATA_PROMOTION_MATCH |
-                                       METHODNAME_MATCH_LOOSE | CHECK_SUPERCLASSES));
-}
-
-char* cJBReflUtil::getCtorSignature(JNIEnv* env, const char* szClass, const char* signature,
-                                    cJBReflFlags flags) {
-  if (env == nullptr) env = m_env;
-  ZOR_ASSERT_AT(MID_ReflClass_getCtorSignatureByNameAndSig, kSource, 813);
-  ZOR_ASSERT_AT(Class_ReflClass, kSource, 814);
-  ZOR_ASSERT_AT(szClass, kSource, 815);
-  QueryStrings strings(env);
-  jstring className = strings.make(szClass);
-  jstring sig = signature != nullptr ? strings.make(signature) : nullptr;
-  return askText(env, Class_ReflClass, MID_ReflClass_getCtorSignatureByNameAndSig,
-                 {"getCtorSignature", "getCtorSignature", "getCtorSignature"}, className, sig,
-                 static_cast<jint>(flags.bits));
-}
-
-char* cJBReflUtil::getObjectClassName(JNIEnv* env, jobject object) {
-  if (env == nullptr) env = m_env;
-  ZOR_ASSERT_AT(Class_ReflUtil, kSource, 882);
-  ZOR_ASSERT_AT(MID_ReflUtil_getClassName, kSource, 883);
-  return askText(env, Class_ReflUtil, MID_ReflUtil_getClassName,
-                 {"getClassname", "getClassname", "getClassname"}, object);
-}
-
-char* cJBReflUtil::getFieldType(JNIEnv* env, jobject clazz, const char* sFieldName,
-                                const char* type) {
-  return getFieldType(env, clazz, sFieldName, type,
-                      cJBReflFlags(RETURNTYPE_NOCHECK | DATA_PROMOTION_MATCH |
-                                   METHODNAME_MATCH_EXACTCASE | CHECK_SUPERCLASSES));
-}
-
-char* cJBReflUtil::getFieldType(JNIEnv* env, jobject clazz, const char* sFieldName,
-                                const char* type, cJBReflFlags flags) {
-  if (env == nullptr) env = m_env;
-  ZOR_ASSERT_AT(Class_ReflObject, kSource, 926);
-  ZOR_ASSERT_AT(sFieldName, kSource, 927);
-  ZOR_ASSERT_AT(MID_ReflObject_getTypeByFieldNameAndType, kSource, 928);
-  const AnswerLabels labels{"getFieldType", "getFieldType", "getFieldType"};
-  if (type != nullptr) {
-    return memberText(env, Class_ReflObject, MID_ReflObject_getTypeByFieldNameAndType, flags.bits,
-                      labels, clazz, sFieldName, type);
-  }
-  return memberTextByName(env, Class_ReflObject, MID_ReflObject_getTypeByFieldName, flags.bits,
-                          labels, clazz, sFieldName);
-}
-
-int cJBReflUtil::doesClassHaveFieldWithType(JNIEnv* env, jobject clazz, const char* fieldName,
-                                            const char* type) {
-  return doesClassHaveFieldWithType(
-      env, clazz, fieldName, type,
-      cJBReflFlags(RETURNTYPE_CHECK | METHODNAME_MATCH_LOOSE | CHECK_SUPERCLASSES));
-}
-
-int cJBReflUtil::doesClassHaveFieldWithType(JNIEnv* env, jobject clazz, const char* fieldName,
-                                            const char* type, cJBReflFlags flags) {
-  if (env == nullptr) env = m_env;
-  ZOR_ASSERT_AT(Class_ReflObject, kSource, 1009);
-  ZOR_ASSERT_AT(MID_ReflObject_doesClassHaveFieldWithType, kSource, 1010);
-  return memberCountWith(env, Class_ReflObject, MID_ReflObject_doesClassHaveFieldWithType,
-                         flags.bits, "doesClassHaveFieldWithType", clazz, fieldName, type);
-}
-
-char* cJBReflUtil::getFieldNameUniqueMatch(JNIEnv* env, jobject clazz, const char* fieldName) {
-  return getFieldNameUniqueMatch(
-      env, clazz, fieldName,
-      cJBReflFlags(RETURNTYPE_CHECK | METHODNAME_MATCH_LOOSE | CHECK_SUPERCLASSES));
-}
-
-char* cJBReflUtil::getFieldNameUniqueMatch(JNIEnv* env, jobject clazz, const char* fieldName,
-                                           cJBReflFlags flags) {
-  if (env == nullptr) env = m_env;
-  ZOR_ASSERT_AT(Class_ReflObject, kSource, 1059);
-  ZOR_ASSERT_AT(MID_ReflObject_getFieldNameUniqueMatch, kSource, 1060);
-  return memberTextByName(
-      env, Class_ReflObject, MID_ReflObject_getFieldNameUniqueMatch, flags.bits,
-      {"getFieldNameUniqueMatch", "getFieldNameUniqueMatch", "getFieldNameUniqueMatch"}, clazz,
-      fieldName);
-}
+#undef ZOR_EBUTIL_REFL_FLAGGED_QUERY
+#undef ZOR_EBUTIL_REFL_FLAGS_FORM
+#undef ZOR_EBUTIL_REFL_QUERY
+#undef ZOR_EBUTIL_UNPACK
 
 // ---- member queries (additions) -----------------------------------------------------
 // The helper describes the member it selects in one line (ReflObject's
@@ -597,7 +684,8 @@ cJBReflMember cJBReflUtil::getMethodMember(JNIEnv* env, jobject clazz, const cha
   if (env == nullptr) env = m_env;
   ZOR_ASSERT_AT(Class_ReflObject, kSource, __LINE__);
   jmethodID describe =
-      laterID(env, Class_ReflObject, g_describeMethod, "describeMethod", kClassStringStringIntToString);
+      laterID(env, Class_ReflObject, g_describeMethod, "describeMethod",
+              kSignatureOf<jstring(jclass, jstring, jstring, jint)>);
   return describedMember(env, Class_ReflObject, describe, "getMethodMember", clazz, methodName,
                          signature, flags.bits, cJBReflMember::fromDescription);
 }
@@ -607,7 +695,8 @@ cJBReflMember cJBReflUtil::getFieldMember(JNIEnv* env, jobject clazz, const char
   if (env == nullptr) env = m_env;
   ZOR_ASSERT_AT(Class_ReflObject, kSource, __LINE__);
   jmethodID describe =
-      laterID(env, Class_ReflObject, g_describeField, "describeField", kClassStringStringIntToString);
+      laterID(env, Class_ReflObject, g_describeField, "describeField",
+              kSignatureOf<jstring(jclass, jstring, jstring, jint)>);
   return describedMember(env, Class_ReflObject, describe, "getFieldMember", clazz, fieldName, type,
                          flags.bits, cJBReflMember::fromDescription);
 }

@@ -20,6 +20,27 @@ public:
   virtual ~cJBClassCache();
 };
 
+/// Addition: the fifteen queries of cJBReflUtil, named as they are, in the order
+/// of their declarations. cJBReflUtil::defaultFlags tells the flags each one
+/// combines.
+enum class cJBReflQuery {
+  getMethodSignature,
+  doesClassHaveMethod,
+  doesClassHaveField,
+  getMethodReturnType,
+  getMethodNameUniqueMatch,
+  doesClassExist,
+  isObjectPrimitiveArray,
+  isObjectAnArray,
+  getObjectArrayDepth,
+  doesClassHaveMethodAndSig,
+  getCtorSignature,
+  getObjectClassName,
+  getFieldType,
+  doesClassHaveFieldWithType,
+  getFieldNameUniqueMatch,
+};
+
 /// Answers questions about Java classes, methods, fields and objects through
 /// the static methods of the Java helper classes com/morvik/javab/ReflUtil,
 /// ReflObject and ReflClass, which must be on the VM's class path
@@ -197,6 +218,17 @@ public:
   /// null for none or several.
   static char* getFieldNameUniqueMatch(JNIEnv* env, jobject clazz, const char* fieldName,
                                        cJBReflFlags flags);
+
+  /// The flags that `query` combines from the flag variables while they hold
+  /// their initial values: `getMethodSignature(env, c, n, s)` answers as
+  /// `getMethodSignature(env, c, n, s, defaultFlags(cJBReflQuery::getMethodSignature))`
+  /// (13) until a flag variable is changed. doesClassHaveMethod's are those of
+  /// its switch false (9); its switch true puts RETURNTYPE_CHECK in place of
+  /// RETURNTYPE_NOCHECK (1). The five queries that pass no flags
+  /// (doesClassExist, isObjectPrimitiveArray, isObjectAnArray,
+  /// getObjectArrayDepth, getObjectClassName) answer cJBReflFlags() (0). Reads
+  /// no process-wide state; any thread may call it, bound or not.
+  static cJBReflFlags defaultFlags(cJBReflQuery query);
 
   /// The one method of `clazz` that the name and the signature (null: the name
   /// alone) select under `flags`, as getMethodSignature selects it, with its

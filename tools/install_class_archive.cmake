@@ -9,16 +9,17 @@ set(_zor_root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
 execute_process(COMMAND "${ZOR_ARCHIVE_TOOL}"
   "-DZOR_REFLECT=${_zor_root}/${ZOR_ARCHIVE_BINDIR}/zor-reflect"
   -P "${ZOR_ARCHIVE_SCRIPT}")
-# What the run writes is named after the jar (zor_ebutil.jsa, ...). A VM that
-# cannot write an archive leaves none, and then nothing is entered.
-file(GLOB _zor_written LIST_DIRECTORIES false "${_zor_root}/${ZOR_ARCHIVE_JARDIR}/zor_ebutil.*")
-foreach(_zor_file ${_zor_written})
-  get_filename_component(_zor_name "${_zor_file}" NAME)
+# What the run writes, by name: the archive and its record (named after the
+# jar, tools/zor-reflect/class_archive.h). A VM that cannot write an archive
+# leaves none, and then nothing is entered; any other file beside the jar is
+# not this run's.
+foreach(_zor_name zor_ebutil.jsa zor_ebutil.jsa.record)
+  set(_zor_file "${_zor_root}/${ZOR_ARCHIVE_JARDIR}/${_zor_name}")
   # The manifest names files without DESTDIR, as file(INSTALL) enters them.
   # (list(FIND): the installation runs without the project's policies.)
   set(_zor_entry "${CMAKE_INSTALL_PREFIX}/${ZOR_ARCHIVE_JARDIR}/${_zor_name}")
   list(FIND CMAKE_INSTALL_MANIFEST_FILES "${_zor_entry}" _zor_listed)
-  if(NOT _zor_name STREQUAL "zor_ebutil.jar" AND _zor_listed EQUAL -1)
+  if(EXISTS "${_zor_file}" AND _zor_listed EQUAL -1)
     message(STATUS "Installing: ${_zor_file}")
     list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${_zor_entry}")
   endif()

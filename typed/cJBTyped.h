@@ -136,21 +136,20 @@ public:
   }
 };
 
-namespace zor_ebutil_detail {
-
-// What every handle has: its member's name and descriptor, and the ID found
-// on first use.
-template <class ID, MemberKind Kind, class Class, class Descriptor>
-class MemberHandle {
-  static_assert(JavaType<Class>::isReference,
+/// Addition: what every typed handle (cJBMethod, cJBStaticMethod,
+/// cJBConstructor, cJBField, cJBStaticField) has: its member's name and
+/// descriptor, and the ID found on first use. A handle is not copied.
+template <class ID, zor_ebutil_detail::MemberKind Kind, class Class, class Descriptor>
+class cJBMemberHandle {
+  static_assert(zor_ebutil_detail::JavaType<Class>::isReference,
                 "a handle's class is a class tag, jstring, jclass, jthrowable, jobject or an "
                 "array type");
   // Checks the signature before the handle's members are declared with it.
   static_assert(Descriptor::valid, "not a Java signature");
 
 public:
-  MemberHandle(const MemberHandle&) = delete;
-  MemberHandle& operator=(const MemberHandle&) = delete;
+  cJBMemberHandle(const cJBMemberHandle&) = delete;
+  cJBMemberHandle& operator=(const cJBMemberHandle&) = delete;
 
   /// The member's JNI descriptor, a constant.
   static constexpr const char* descriptor() { return Descriptor::value; }
@@ -167,28 +166,35 @@ public:
   /// Nothing is kept from a failed lookup: the next use tries again.
   ID id(JNIEnv* env) const {
     const ID id = m_id.load(std::memory_order_acquire);
-    return id != nullptr ? id : lookUpMember(env, ClassSlot<Class>::value, m_id, member());
+    return id != nullptr
+               ? id
+               : zor_ebutil_detail::lookUpMember(env, zor_ebutil_detail::ClassSlot<Class>::value,
+                                                 m_id, member());
   }
 
 protected:
-  constexpr explicit MemberHandle(const char* name) noexcept : m_name(name) {}
-  ~MemberHandle() = default;
+  /// A handle of the member `name` (a constant that outlives the handle).
+  constexpr explicit cJBMemberHandle(const char* name) noexcept : m_name(name) {}
+  /// Nothing to release: the class reference is shared by the handles.
+  ~cJBMemberHandle() = default;
 
-  // The class, once id() has answered.
-  static jclass clazz() { return ClassSlot<Class>::value.load(std::memory_order_acquire); }
+  /// The class, once id() has answered.
+  static jclass clazz() {
+    return zor_ebutil_detail::ClassSlot<Class>::value.load(std::memory_order_acquire);
+  }
 
 private:
-  MemberName member() const {
-    return {Kind, JavaType<Class>::className.chars, m_name, Descriptor::value};
+  zor_ebutil_detail::MemberName member() const {
+    return {Kind, zor_ebutil_detail::JavaType<Class>::className.chars, m_name, Descriptor::value};
   }
 
   const char* m_name;
   mutable std::atomic<ID> m_id{nullptr};
 };
 
-}  // namespace zor_ebutil_detail
-
 namespace zor_ebutil_detail {
+template <class ID, MemberKind Kind, class Class, class Descriptor>
+using MemberHandle = cJBMemberHandle<ID, Kind, Class, Descriptor>;
 template <class Class, class Signature>
 using MethodBase = MemberHandle<jmethodID, MemberKind::Method, Class, cJBDescriptor<Signature>>;
 template <class Class, class Signature>

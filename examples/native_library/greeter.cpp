@@ -5,36 +5,12 @@
 
 #include <string>
 
-namespace {
-
-// Keeps each thread's last Java exception, so that cJBNative can hand the
-// original object back to Java.
-cJBKeepingExceptionHandler g_keeping;
-
-// Raises `className` with `message` for the Java caller, on purpose: the
-// exception stays pending when the native method returns. The owners delete
-// the local references, never the pending exception.
-void raise(JNIEnv* env, const char* className, const char* message) {
-  cJBLocalRef<jclass> cls(env, cJBJNI::FindClass(env, className, cJBJNI::LOCAL_REF, "raise"));
-  jmethodID ctor = cJBJNI::GetMethodID(env, cls.get(), "<init>", "(Ljava/lang/String;)V");
-  cJBLocalRef<jstring> text(env, cJBJNI::toJavaString(env, message, cJBJNI::LOCAL_REF));
-  cJBLocalRef<jthrowable> error(env, static_cast<jthrowable>(cJBJNI::NewObject(
-                                         env, cls.get(), ctor, cJBJNI::LOCAL_REF, "raise", text.get())));
-  cJBJNI::Throw(env, error.get());
-}
-
-}  // namespace
-
-extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM*, void*) {
-  cJBJNI::registerExceptionHandler(&g_keeping);
-  return JNI_VERSION_1_8;
-}
-
 extern "C" JNIEXPORT jstring JNICALL Java_greeter_Greeter_greet(JNIEnv* env, jclass,
                                                                 jstring name) {
   return cJBNative(env, [&]() -> jstring {
     if (name == nullptr || cJBJNI::GetStringLength(env, name) == 0) {
-      raise(env, "java.lang.IllegalArgumentException", "no name");
+      // Raised on purpose: pending when the native method returns.
+      cJBJNI::ThrowNew(env, "java.lang.IllegalArgumentException", "no name");
       return nullptr;
     }
     cJBStringChars chars(env, name);  // the UTF-16 characters, given back on every path
@@ -44,9 +20,9 @@ extern "C" JNIEXPORT jstring JNICALL Java_greeter_Greeter_greet(JNIEnv* env, jcl
   });
 }
 
-// Runs task.run(). A Java exception it throws arrives here as
-// cJBExceptJavaException, its throwable kept by g_keeping, and cJBNative
-// throws that same object on to the Java caller.
+// Runs task.run(). A Java exception it throws arrives here as a
+// cJBExceptJavaException that carries the Java object, and cJBNative throws
+// that same object on to the Java caller; no handler is needed for it.
 extern "C" JNIEXPORT void JNICALL Java_greeter_Greeter_run(JNIEnv* env, jclass, jobject task) {
   cJBNative(env, [&] {
     cJBLocalRef<jclass> cls(env, cJBJNI::GetObjectClass(env, task, cJBJNI::LOCAL_REF, "task"));

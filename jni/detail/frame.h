@@ -72,13 +72,14 @@ struct Frame {
       jni.ExceptionClear(env);
       return;
     }
-    switch (settlePending(env, expectedClassName, checkFailed)) {
+    jobject kept = nullptr;
+    switch (settlePending(env, expectedClassName, checkFailed, &kept)) {
       case Outcome::Accepted:
         return;
       case Outcome::JavaException:
-        throw cJBExceptJavaException(name);
+        throw cJBExceptJavaExceptionStd(zor_ebutil_detail::AdoptThrowable{kept}, name);
       case Outcome::JNIFailure:
-        throw cJBExceptJNIFailure(name);
+        throw cJBExceptJNIFailureStd(name);
     }
   }
 
@@ -93,8 +94,11 @@ struct Frame {
   enum class Outcome { Accepted, JavaException, JNIFailure };
   // The rest of the check once ExceptionCheck said an exception is pending
   // (or threw, with `checkFailed`): everything up to and including the
-  // handler, leaving only the throw to the caller.
-  static Outcome settlePending(JNIEnv* env, const char* expectedClassName, bool checkFailed);
+  // handler, leaving only the throw to the caller. For a Java exception,
+  // `*kept` is a new global reference to the throwable (null if the VM made
+  // none), which the thrown exception carries.
+  static Outcome settlePending(JNIEnv* env, const char* expectedClassName, bool checkFailed,
+                               jobject* kept);
 
   // The new local reference `ref` in the kind the caller asked for.
   // The class's own conversion, as reached from outside the library (the tests).

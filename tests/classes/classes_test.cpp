@@ -323,7 +323,11 @@ TEST_F(ReferenceWrappers, EmptyResultIsAFailureAndARaisedExceptionAJavaException
       Names names = rec.names();
       ASSERT_FALSE(names.empty());
       EXPECT_EQ(names[0], w.name);
-      EXPECT_EQ(std::count(names.begin(), names.end(), "NewGlobalRef"), 0) << w.name;
+      // No global reference of the result; a Java exception's throwable gets
+      // one, which the thrown exception carries.
+      EXPECT_EQ(std::count(names.begin(), names.end(), "NewGlobalRef"),
+                c.mode == Fail::Pending ? 1 : 0)
+          << w.name;
     }
   }
 }

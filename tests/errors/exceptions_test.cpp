@@ -106,6 +106,86 @@ TEST(Exceptions, FormatWithoutConversionsIsTheMessageCutAlike) {
   }
 }
 
+// A message cut at the limit loses a UTF-8 character that would not fit
+// whole: the text before it stays UTF-8. Both ways of making a message cut
+// alike.
+TEST(Exceptions, ALongMessageIsCutAfterItsLastWholeCharacter) {
+  std::string euros;
+  for (int i = 0; i < 400; ++i) euros += "\xE2\x82\xAC";  // U+20AC, three bytes
+  const struct {
+    std::string text;
+    size_t kept;  // bytes of `text` that remain
+  } cases[] = {
+      {euros.substr(0, 341 * 3), 341 * 3},  // 1023 bytes: fits whole
+      {"a" + euros, 1 + 340 * 3},           // the character at 1022..1024 goes
+      {"ab" + euros, 2 + 340 * 3},          // the one at 1023..1025 goes
+      {"abc" + euros, 3 + 340 * 3},         // ends at 1023: fits
+      {std::string(1020, 'x') + "\xF0\x9F\x98\x80", 1020},  // four bytes at 1020..1023
+      {std::string(1022, 'x') + "\xFF\xFE", 1023},           // not UTF-8: cut where it falls
+  };
+  for (const auto& c : cases) {
+    cJBExcept formatted("%s", c.text.c_str());
+    cJBExceptJNIFailure plain(c.text.c_str());
+    for (const cJBExcept* e : {static_cast<const cJBExcept*>(&formatted),
+                               static_cast<const cJBExcept*>(&plain)}) {
+      ASSERT_NE(e->getErrorMessage(), nullptr);
+      EXPECT_EQ(std::string(e->getErrorMessage()), c.text.substr(0, c.kept)) << c.text.size();
+    }
+  }
+}
+
+// The exceptions the library throws: one of the specified classes (same
+// message, type name and one report) and a std::exception.
+TEST(Exceptions, TheLibrarysOwnAreAlsoStdExceptions) {
+  CaptureLogger log;
+  try {
+    throw cJBExceptJNIFailureStd(cJBExceptStd::Detail{"no method run with descriptor ()V"},
+                                 "getMethodID");
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "cJBExceptJNIFailure: getMethodID: no method run with descriptor ()V");
+  }
+  try {
+    throw cJBExceptJBFatalStd("JNI error initializing native IDs");
+  } catch (cJBExceptJBFatal& e) {
+    EXPECT_STREQ(e.exceptionType(), "cJBExceptJBFatal");
+    EXPECT_STREQ(dynamic_cast<std::exception&>(e).what(),
+                 "cJBExceptJBFatal: JNI error initializing native IDs");
+  }
+  try {
+    throw cJBExceptJavaExceptionStd(zor_ebutil_detail::AdoptThrowable{nullptr}, "100% CallIntMethodV");
+  } catch (const cJBExcept& e) {
+    // A name is text, not a format.
+    EXPECT_STREQ(e.getErrorMessage(), "100% CallIntMethodV");
+    EXPECT_STREQ(e.exceptionType(), "cJBExceptJavaException");
+    EXPECT_STREQ(dynamic_cast<const std::exception&>(e).what(),
+                 "cJBExceptJavaException: 100% CallIntMethodV");
+  }
+  try {
+    throw cJBExceptJNIFailureStd(nullptr);
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "cJBExceptJNIFailure");
+  }
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                             "EXCEPTION cJBExceptJNIFailure : getMethodID\n",
+                             "EXCEPTION cJBExceptJBFatal : JNI error initializing native IDs\n",
+                             "EXCEPTION cJBExceptJavaException : 100% CallIntMethodV\n",
+                             "EXCEPTION cJBExceptJNIFailure : <null>\n"}));
+}
+
+// Copies share the detail and make their own message, which they report
+// nothing for.
+TEST(Exceptions, CopiesOfTheLibrarysOwnShareTheDetail) {
+  cJBExceptJNIFailureStd original(cJBExceptStd::Detail{"detail"}, "GetFieldID");
+  CaptureLogger log;
+  cJBExceptJNIFailureStd copy(original);
+  EXPECT_EQ(copy.detail(), original.detail());
+  EXPECT_NE(copy.getErrorMessage(), original.getErrorMessage());
+  EXPECT_STREQ(copy.what(), "cJBExceptJNIFailure: GetFieldID: detail");
+  cJBExceptJNIFailure sliced = copy;  // the specified class by value
+  EXPECT_STREQ(sliced.getErrorMessage(), "GetFieldID");
+  EXPECT_TRUE(log.lines().empty());
+}
+
 TEST(Exceptions, NullFormatGivesANullMessage) {
   CaptureLogger log;
   cJBExceptJNIFailure e(nullptr);

@@ -1,8 +1,10 @@
 # The names, demangled, that the library may export: its public classes with
-# their type information and virtual tables, its C functions and the JNI
-# native method. __odr_asan.<name>: the address sanitizer's marker beside each
+# their type information and virtual tables (with the thunks and the
+# construction tables of a class with a virtual base and two polymorphic
+# bases, such as cJBExceptJNIFailureStd), its C functions and the JNI native
+# method. __odr_asan.<name>: the address sanitizer's marker beside each
 # exported global.
-set(allowed "^(cJB|typeinfo (name )?for cJB|vtable for cJB|VTT for cJB|virtual thunk to cJB|ZOR_EBUTIL_|Java_com_zor_javazor_|__odr_asan\\._ZN[0-9]+cJB)")
+set(allowed "^(cJB|typeinfo (name )?for cJB|vtable for cJB|VTT for cJB|virtual thunk to cJB|non-virtual thunk to cJB|construction vtable for cJB|ZOR_EBUTIL_|Java_com_zor_javazor_|__odr_asan\\._ZN[0-9]+cJB)")
 
 # Fails on each exported name of the list `names` outside that set, and
 # unless cJBJNI::GetVersion is exported and reportError is not.

@@ -23,8 +23,37 @@ foreach(required
     "cJBJNI::toStdString" "cJBJNI::toJavaString" "cJBJNI::getExceptionHandler"
     "cJBBorrowed::giveBack" "cJBNativeBoundary::raise"
     "cJBKeepingExceptionHandler::handleException"
+    "cJBNativeBoundary::raise(JNIEnv_*, std::exception const&, char const*)" "cJBJNI::ThrowNew"
+    "cJBExcept::exceptionType() const" "cJBExceptStd::what() const" "cJBExceptStd::detail() const"
+    "cJBExceptJNIFailureStd::cJBExceptJNIFailureStd(" "cJBExceptJBFatalStd::cJBExceptJBFatalStd("
+    "cJBExceptJavaExceptionStd::cJBExceptJavaExceptionStd(" "cJBExceptJavaException::throwable() const"
+    "cJBExceptJavaException::javaClassName" "cJBExceptJavaException::javaMessage"
+    "cJBExceptJavaException::javaStackTrace" "typeinfo for cJBExceptJavaExceptionStd"
     "cJBReflMember::~cJBReflMember()" "cJBReflUtil::getMethodMember(" "cJBReflUtil::getFieldMember("
-    "cJBReflUtil::getMethodSignature(JNIEnv_*, _jobject*, char const*, char const*, cJBReflFlags)")
+    "cJBReflUtil::getMethodSignature(JNIEnv_*, _jobject*, char const*, char const*, cJBReflFlags)"
+    "cJBReflUtil::defaultFlags(cJBReflQuery)")
+  string(FIND "${symbols}" "${required}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${required} is not exported")
+  endif()
+endforeach()
+# The rest of the JNI surface, added beside the bridge's set: one member of
+# each family, and the vector conversions of the eight types.
+foreach(required
+    "cJBJNI::IsSameObject" "cJBJNI::GetObjectRefType" "cJBJNI::AllocObject"
+    "cJBJNI::MonitorEnter" "cJBJNI::MonitorExit" "cJBJNI::NewDirectByteBuffer"
+    "cJBJNI::GetDirectBufferAddress" "cJBJNI::GetDirectBufferCapacity"
+    "cJBJNI::GetPrimitiveArrayCritical" "cJBJNI::ReleasePrimitiveArrayCritical"
+    "cJBJNI::GetStringCritical" "cJBJNI::ReleaseStringCritical" "cJBJNI::GetStringRegion"
+    "cJBJNI::GetStringUTFRegion" "cJBJNI::GetSuperclass" "cJBJNI::IsAssignableFrom"
+    "cJBJNI::GetModule" "cJBJNI::FromReflectedMethod" "cJBJNI::FromReflectedField"
+    "cJBJNI::ToReflectedMethod" "cJBJNI::ToReflectedField" "cJBJNI::GetJavaVM"
+    "cJBJNI::RegisterNatives(JNIEnv_*, _jclass*, JNINativeMethod const*, int)"
+    "cJBJNI::UnregisterNatives" "cJBJNI::CallNonvirtualIntMethodA"
+    "cJBJNI::CallNonvirtualDoubleMethod(" "cJBJNI::CallNonvirtualVoidMethodV"
+    "cJBJNI::CallNonvirtualObjectMethod(" "cJBBorrowed::giveBackCritical"
+    "cJBJNI::toJavaArray(JNIEnv_*, std::vector<unsigned char, std::allocator<unsigned char> > const&, int)"
+    "cJBJNI::toStdVector(JNIEnv_*, _jdoubleArray*)")
   string(FIND "${symbols}" "${required}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "${required} is not exported")

@@ -1,6 +1,7 @@
 # Checks the direction of the rooms' includes, as docs/building.md states it:
 # base/ on nothing, errors/ on base/, jni/ on errors/ and base/, reflection/,
-# typed/ and bridge/ on those; no room includes one above it, so no two rooms
+# typed/ and bridge/ on those, reflection/ on typed/ too (the helper's
+# signatures are typed descriptors); no room includes one above it, so no two rooms
 # include each other. A room's detail/ headers are its own, but for base/'s
 # (below every room) and errors/'s, the seams that jni/ fills.
 #   ROOT  the source tree
@@ -9,7 +10,7 @@ cmake_minimum_required(VERSION 3.25)
 set(below_base "")
 set(below_errors base top)
 set(below_jni errors base top)
-set(below_reflection jni errors base top)
+set(below_reflection typed jni errors base top)
 set(below_typed jni errors base top)
 set(below_bridge jni errors base top)
 set(rooms base errors jni reflection typed bridge tools)

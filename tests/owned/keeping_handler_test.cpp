@@ -14,14 +14,8 @@ namespace {
 
 class KeepingHandler : public zortest::JvmTest {
 protected:
-  // Integer.parseInt(text) through the wrappers: NumberFormatException for "x".
   static int parse(JNIEnv* env, const char* text) {
-    cJBLocalRef<jclass> integer(
-        env, cJBJNI::FindClass(env, "java/lang/Integer", cJBJNI::LOCAL_REF, "Integer"));
-    jmethodID parseInt =
-        cJBJNI::GetStaticMethodID(env, integer.get(), "parseInt", "(Ljava/lang/String;)I");
-    cJBLocalRef<jstring> s(env, cJBJNI::NewStringUTF(env, text, cJBJNI::LOCAL_REF));
-    return cJBJNI::CallStaticIntMethod(env, integer.get(), parseInt, "parseInt", s.get());
+    return zortest::parseIntThroughWrappers(env, text);
   }
 
   std::string messageOf(jthrowable t) {

@@ -204,6 +204,83 @@ TEST_F(FakeHelperTest, FlagsComeFromTheVariablesAsTheyAreNow) {
   EXPECT_EQ(lastCall(), "doesClassHaveField(class zortest.reflfix.Dog, \"count\", 176)");
 }
 
+// defaultFlags: the flags each query combines while the variables hold their
+// initial values, so that its flags form given them passes what the form
+// that reads the variables passes; a constant, whatever the variables hold.
+TEST_F(FakeHelperTest, DefaultFlagsAreWhatEachQueryCombines) {
+  using Run = std::function<void(JNIEnv*, jclass)>;
+  using RunWith = std::function<void(JNIEnv*, jclass, cJBReflFlags)>;
+  struct DefaultCase {
+    cJBReflQuery query;
+    int bits;
+    Run reading;
+    RunWith given;
+  };
+  const DefaultCase cases[] = {
+      {cJBReflQuery::getMethodSignature, 13,
+       [](JNIEnv* e, jclass c) { take(cJBReflUtil::getMethodSignature(e, c, "feed", nullptr)); },
+       [](JNIEnv* e, jclass c, cJBReflFlags f) { take(cJBReflUtil::getMethodSignature(e, c, "feed", nullptr, f)); }},
+      {cJBReflQuery::doesClassHaveMethod, 9,
+       [](JNIEnv* e, jclass c) { cJBReflUtil::doesClassHaveMethod(e, c, "feed", false); },
+       [](JNIEnv* e, jclass c, cJBReflFlags f) { cJBReflUtil::doesClassHaveMethod(e, c, "feed", f); }},
+      {cJBReflQuery::doesClassHaveField, 9,
+       [](JNIEnv* e, jclass c) { cJBReflUtil::doesClassHaveField(e, c, "count"); },
+       [](JNIEnv* e, jclass c, cJBReflFlags f) { cJBReflUtil::doesClassHaveField(e, c, "count", f); }},
+      {cJBReflQuery::getMethodReturnType, 5,
+       [](JNIEnv* e, jclass c) { take(cJBReflUtil::getMethodReturnType(e, c, "weigh", "()J")); },
+       [](JNIEnv* e, jclass c, cJBReflFlags f) { take(cJBReflUtil::getMethodReturnType(e, c, "weigh", "()J", f)); }},
+      {cJBReflQuery::getMethodNameUniqueMatch, 1,
+       [](JNIEnv* e, jclass c) { take(cJBReflUtil::getMethodNameUniqueMatch(e, c, "BARK")); },
+       [](JNIEnv* e, jclass c, cJBReflFlags f) { take(cJBReflUtil::getMethodNameUniqueMatch(e, c, "BARK", f)); }},
+      {cJBReflQuery::doesClassHaveMethodAndSig, 1,
+       [](JNIEnv* e, jclass c) { cJBReflUtil::doesClassHaveMethodAndSig(e, c, "feed", "(I)V"); },
+       [](JNIEnv* e, jclass c, cJBReflFlags f) { cJBReflUtil::doesClassHaveMethodAndSig(e, c, "feed", "(I)V", f); }},
+      {cJBReflQuery::getCtorSignature, 13,
+       [](JNIEnv* e, jclass) { take(cJBReflUtil::getCtorSignature(e, "zortest.reflfix.Dog", "(I)")); },
+       [](JNIEnv* e, jclass, cJBReflFlags f) {
+         take(cJBReflUtil::getCtorSignature(e, "zortest.reflfix.Dog", "(I)", f));
+       }},
+      {cJBReflQuery::getFieldType, 15,
+       [](JNIEnv* e, jclass c) { take(cJBReflUtil::getFieldType(e, c, "count", nullptr)); },
+       [](JNIEnv* e, jclass c, cJBReflFlags f) { take(cJBReflUtil::getFieldType(e, c, "count", nullptr, f)); }},
+      {cJBReflQuery::doesClassHaveFieldWithType, 1,
+       [](JNIEnv* e, jclass c) { cJBReflUtil::doesClassHaveFieldWithType(e, c, "count", "I"); },
+       [](JNIEnv* e, jclass c, cJBReflFlags f) { cJBReflUtil::doesClassHaveFieldWithType(e, c, "count", "I", f); }},
+      {cJBReflQuery::getFieldNameUniqueMatch, 1,
+       [](JNIEnv* e, jclass c) { take(cJBReflUtil::getFieldNameUniqueMatch(e, c, "LEGS")); },
+       [](JNIEnv* e, jclass c, cJBReflFlags f) { take(cJBReflUtil::getFieldNameUniqueMatch(e, c, "LEGS", f)); }},
+  };
+  for (const DefaultCase& c : cases) {
+    cJBReflFlags flags = cJBReflUtil::defaultFlags(c.query);
+    EXPECT_EQ(flags.bits, c.bits) << static_cast<int>(c.query);
+    c.reading(env, dog);
+    std::string reading = lastCall();
+    c.given(env, dog, flags);
+    EXPECT_EQ(lastCall(), reading);
+  }
+  // doesClassHaveMethod's switch true checks the return type.
+  cJBReflUtil::doesClassHaveMethod(env, dog, "feed", true);
+  std::string checked = lastCall();
+  cJBReflUtil::doesClassHaveMethod(
+      env, dog, "feed",
+      cJBReflUtil::defaultFlags(cJBReflQuery::doesClassHaveMethod).without(cJBReflFlags::RETURNTYPE_NOCHECK));
+  EXPECT_EQ(lastCall(), checked);
+
+  for (cJBReflQuery unflagged : {cJBReflQuery::doesClassExist, cJBReflQuery::isObjectPrimitiveArray,
+                                 cJBReflQuery::isObjectAnArray, cJBReflQuery::getObjectArrayDepth,
+                                 cJBReflQuery::getObjectClassName}) {
+    EXPECT_EQ(cJBReflUtil::defaultFlags(unflagged), cJBReflFlags()) << static_cast<int>(unflagged);
+  }
+
+  FlagsGuard keep;
+  cJBReflUtil::CHECK_SUPERCLASSES = 64;
+  cJBReflUtil::METHODNAME_MATCH_LOOSE = 32;
+  cJBReflUtil::RETURNTYPE_NOCHECK = 0;
+  for (const DefaultCase& c : cases) {
+    EXPECT_EQ(cJBReflUtil::defaultFlags(c.query).bits, c.bits) << static_cast<int>(c.query);
+  }
+}
+
 TEST_F(FakeHelperTest, IntegerAnswersAreHandedOnAndOnlyTheArrayTestIsMadeBoolean) {
   struct IntCase {
     const char* query;

@@ -2,6 +2,7 @@
 // are there): binding fails with cJBExceptJBFatal and leaves nothing bound.
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -42,17 +43,23 @@ TEST_F(MissingHelperTest, InstanceThrowsFatalAndEveryLaterInstanceTriesAgain) {
       ADD_FAILURE() << "no exception";
     } catch (cJBExceptJBFatal& e) {
       EXPECT_STREQ(e.getErrorMessage(), "JNI error initializing native IDs");
+      // Also a std::exception.
+      const auto* standard = dynamic_cast<const std::exception*>(&e);
+      ASSERT_NE(standard, nullptr);
+      EXPECT_STREQ(standard->what(), "cJBExceptJBFatal: JNI error initializing native IDs");
     }
     // The two classes that exist are found; the third lookup fails and no
     // method is looked up.
     EXPECT_EQ(bindingCalls(rec), (Names{"FindClass", "FindClass", "FindClass"}));
-    // The two classes that were found are released again, not leaked.
+    // The two classes that were found are released again, not leaked. The
+    // third global reference is the missing class's Java exception, which the
+    // caught exception carries and deletes with the thread's own environment.
     std::vector<std::uintptr_t> globals, deleted;
     for (const zortest::JniCall& call : rec.calls()) {
       if (call.name == "NewGlobalRef") globals.push_back(0);
       if (call.name == "DeleteGlobalRef") deleted.push_back(call.args.at(0));
     }
-    EXPECT_EQ(globals.size(), 2u);
+    EXPECT_EQ(globals.size(), 3u);
     EXPECT_EQ(deleted.size(), 2u);
     EXPECT_EQ(handler.classNames, Names{"java.lang.NoClassDefFoundError"});
     EXPECT_EQ(log.lines(), (Names{"EXCEPTION cJBExceptJavaException : FindClass\n",

@@ -2,6 +2,7 @@
 // classes of zortest.reflfix.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -149,6 +150,54 @@ TEST_F(QueriesTest, InheritedMethodsOfOtherJvmLanguagesClasses) {
   EXPECT_EQ(cJBReflUtil::doesClassHaveMethodAndSig(env, childJob, "cancel", "()"), 2);
   env->DeleteLocalRef(collections);
   env->DeleteLocalRef(childJob);
+}
+
+// A bridge that calls its own class's method of its name is no member; every
+// other bridge is one, and JNI finds it in the bridge's own class:
+// StringBuilder's visibility bridges for AbstractStringBuilder's public
+// methods, HijrahDate.until, a public class over a package-private base, and
+// Kotlin's size() that calls getSize() (written by the class-file writer).
+TEST_F(QueriesTest, BridgesThatStandForNoMethodOfTheirClassAreMembers) {
+  jclass fixtures = rawFindClass("zortest/refl/foreign/ForeignClasses");
+  jmethodID get = env->GetStaticMethodID(fixtures, "get", "(Ljava/lang/String;)Ljava/lang/Class;");
+  jstring kotlinName = env->NewStringUTF("zortest.foreign.KotlinListChild");
+  jclass kotlinChild = static_cast<jclass>(env->CallStaticObjectMethod(fixtures, get, kotlinName));
+  ASSERT_FALSE(env->ExceptionCheck());
+  struct Case {
+    jclass type;
+    const char* name;
+    const char* signature;  // the one selected
+    const char* declaringClass;
+    int count;  // methods of the name
+  };
+  const Case cases[] = {
+      {rawFindClass("java/lang/StringBuilder"), "capacity", "()I", "java.lang.StringBuilder", 1},
+      {rawFindClass("java/lang/StringBuilder"), "charAt", "(I)C", "java.lang.StringBuilder", 1},
+      // and until(ChronoLocalDate), its own
+      {rawFindClass("java/time/chrono/HijrahDate"), "until",
+       "(Ljava/time/temporal/Temporal;Ljava/time/temporal/TemporalUnit;)J", "java.time.chrono.HijrahDate", 2},
+      {rawFindClass("zortest/refl/ShownOverHidden"), "size", "()I", "zortest.refl.ShownOverHidden", 1},
+      {kotlinChild, "size", "()I", "zortest.foreign.KotlinList", 1},
+  };
+  for (const Case& c : cases) {
+    std::string parameters(c.signature, std::strchr(c.signature, ')') + 1);
+    EXPECT_EQ(cJBReflUtil::doesClassHaveMethod(env, c.type, c.name, false), c.count) << c.name;
+    EXPECT_EQ(cJBReflUtil::doesClassHaveMethodAndSig(env, c.type, c.name, c.signature), 1) << c.name;
+    EXPECT_EQ(take(cJBReflUtil::getMethodSignature(env, c.type, c.name, parameters.c_str())), c.signature)
+        << c.name;
+    cJBReflMember member = cJBReflUtil::getMethodMember(env, c.type, c.name, c.signature,
+                                                        cJBReflFlags::CHECK_SUPERCLASSES);
+    ASSERT_TRUE(member) << c.name;
+    EXPECT_STREQ(member.declaringClass(), c.declaringClass);
+    // JNI finds the member by its name and descriptor.
+    EXPECT_NE(env->GetMethodID(c.type, member.name(), member.descriptor()), nullptr) << c.name;
+  }
+  // A covariant bridge stands for its class's method: one make().
+  jclass derived = rawFindClass("zortest/refl/Derived");
+  EXPECT_EQ(cJBReflUtil::doesClassHaveMethod(env, derived, "make", false), 1);
+  EXPECT_EQ(take(cJBReflUtil::getMethodSignature(env, derived, "make", nullptr)), "()Ljava/lang/String;");
+  env->DeleteLocalRef(kotlinName);
+  env->DeleteLocalRef(kotlinChild);
 }
 
 TEST_F(QueriesTest, FieldTypesCountsAndUniqueNames) {

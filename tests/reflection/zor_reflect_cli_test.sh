@@ -192,6 +192,15 @@ check "members of the exact name only" 0 "$(printf '%s\n' \
 check "members json of a field" 0 '{"class": "zortest.refl.TwinBoth", "kind": "field", "name": "TWIN", "descriptor": "I", "type": "I", "static": true, "declaringClass": "zortest.refl.TwinA", "access": "public", "modifiers": ["static", "final"]}
 {"class": "zortest.refl.TwinBoth", "kind": "field", "name": "TWIN", "descriptor": "J", "type": "J", "static": true, "declaringClass": "zortest.refl.TwinB", "access": "public", "modifiers": ["static", "final"]}' "" -- \
   -cp "$fixtures" --json members zortest.refl.TwinBoth TWIN
+# A bridge that stands for no method of its own class is a member, declared by its own class:
+# a visibility bridge over a package-private base; a covariant bridge (Derived.make()Object) is not.
+check "a visibility bridge is a method" 0 "$(printf '%s\n' 'class: java.lang.StringBuilder' 'name: capacity' \
+  'classExists: yes' 'exists: yes' 'signature: ()I' 'returnType: I' 'static: no' 'memberName: capacity' \
+  'declaringClass: java.lang.StringBuilder' 'uniqueName: capacity')" "" -- method java.lang.StringBuilder capacity
+check "members lists a visibility bridge, not the base's method" 0 "$(printf '%s\n' \
+  'kind    modifiers                name   descriptor                              type                declared in' \
+  'method  public synthetic bridge  label  (Ljava/lang/String;)Ljava/lang/String;  Ljava/lang/String;  zortest.refl.ShownOverHidden')" "" -- \
+  -cp "$fixtures" members zortest.refl.ShownOverHidden label
 # --declared: what the class declares, as javap -p lists it, bridges and all; nothing inherited.
 printf '%s\n' 'members zortest.refl.Base HIDDEN' 'members zortest.refl.Base hook' 'members zortest.refl.Nest put' \
   >"$work/declared-questions"

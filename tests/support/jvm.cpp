@@ -90,6 +90,24 @@ std::string JvmTest::pendingClassName() {
 
 void JvmTest::clearPending() { env->ExceptionClear(); }
 
+int parseIntThroughWrappers(JNIEnv* env, const char* text) {
+  jclass integer = cJBJNI::FindClass(env, "java/lang/Integer", cJBJNI::LOCAL_REF, "Integer");
+  jstring s = nullptr;
+  try {
+    jmethodID parseInt =
+        cJBJNI::GetStaticMethodID(env, integer, "parseInt", "(Ljava/lang/String;)I");
+    s = cJBJNI::toJavaString(env, text, cJBJNI::LOCAL_REF);
+    const int value = cJBJNI::CallStaticIntMethod(env, integer, parseInt, "parseInt", s);
+    env->DeleteLocalRef(s);
+    env->DeleteLocalRef(integer);
+    return value;
+  } catch (...) {
+    env->DeleteLocalRef(s);
+    env->DeleteLocalRef(integer);
+    throw;
+  }
+}
+
 void RecordingHandler::handleException(jthrowable throwable) {
   throwables.push_back(throwable);
   jclass cls = env_->GetObjectClass(throwable);

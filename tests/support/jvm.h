@@ -36,6 +36,10 @@ protected:
   JNIEnv* env = nullptr;
 };
 
+// Integer.parseInt(text) through the guarded wrappers, `text` standard
+// UTF-8: a NumberFormatException, as cJBExceptJavaException, for "x".
+int parseIntThroughWrappers(JNIEnv* env, const char* text);
+
 // Records every throwable it is shown, with its class name.
 class RecordingHandler : public cJBExceptionHandler {
 public:

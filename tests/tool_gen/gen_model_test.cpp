@@ -13,21 +13,21 @@ namespace {
 
 using zor_reflect::GenAccessor;
 using zor_reflect::GenClass;
-using zor_reflect::GenMember;
+using zor_reflect::Member;
 
 constexpr int kPublic = 0x1, kPrivate = 0x2, kStatic = 0x8, kFinal = 0x10, kBridge = 0x40, kInterface = 0x200,
               kAbstract = 0x400, kSynthetic = 0x1000;
 
-GenMember method(const char* name, const char* descriptor, int modifiers = kPublic, const char* owner = "p.C") {
-  return {"method", name, descriptor, modifiers, owner};
+Member method(const char* name, const char* descriptor, int modifiers = kPublic, const char* owner = "p.C") {
+  return {Member::Method, name, descriptor, modifiers, owner};
 }
-GenMember ctor(const char* descriptor, int modifiers = kPublic) { return {"ctor", "<init>", descriptor, modifiers, "p.C"}; }
-GenMember field(const char* name, const char* type, int modifiers = kPublic, const char* owner = "p.C") {
-  return {"field", name, type, modifiers, owner};
+Member ctor(const char* descriptor, int modifiers = kPublic) { return {Member::Constructor, "<init>", descriptor, modifiers, "p.C"}; }
+Member field(const char* name, const char* type, int modifiers = kPublic, const char* owner = "p.C") {
+  return {Member::Field, name, type, modifiers, owner};
 }
 
 // The accessors of the one class p.C, as "kind javaName descriptor -> cppName".
-std::vector<std::string> accessorsOf(std::vector<GenMember> members, int classModifiers = kPublic,
+std::vector<std::string> accessorsOf(std::vector<Member> members, int classModifiers = kPublic,
                                      std::vector<std::string> supertypes = {"p.C"}) {
   const zor_reflect::GenModel model =
       zor_reflect::buildGenModel({GenClass{"p.C", classModifiers, members, std::move(supertypes)}});
@@ -79,7 +79,7 @@ TEST(GenNames, KeywordsAndClashes) {
                 "method get_size ()I -> get_size", "field size I -> get_size_2 settable", "field union J -> get_union"}));
 }
 
-TEST(GenMembers, OnlyPublicNoSyntheticButBridgesNoAmbiguousField) {
+TEST(Members, OnlyPublicNoSyntheticButBridgesNoAmbiguousField) {
   // A bridge that the member list gives is a member (a visibility bridge, such as
   // StringBuilder.length()); the list leaves out the bridges that stand for a method of the class.
   EXPECT_EQ(accessorsOf({method("length", "()I", kPublic | kBridge | kSynthetic)}),
@@ -98,7 +98,7 @@ TEST(GenMembers, OnlyPublicNoSyntheticButBridgesNoAmbiguousField) {
   EXPECT_EQ(accessorsOf({ctor("()V")}, kPublic | kInterface | kAbstract), (std::vector<std::string>{}));
 }
 
-TEST(GenMembers, AMethodOnceByDescriptorTheNearestDeclarationKept) {
+TEST(Members, AMethodOnceByDescriptorTheNearestDeclarationKept) {
   // One name and descriptor from the class and its superclass: the class's.
   EXPECT_EQ(accessorsOf({method("m", "()V", kPublic, "p.Super"), method("m", "()V"), method("n", "()V", kPublic, "p.I"),
                          method("n", "()V", kPublic, "p.Super")},
@@ -110,7 +110,7 @@ TEST(GenMembers, AMethodOnceByDescriptorTheNearestDeclarationKept) {
             1u);
 }
 
-TEST(GenMembers, EveryReturnTypeGetsAnAccessorTheNearestThePlainName) {
+TEST(Members, EveryReturnTypeGetsAnAccessorTheNearestThePlainName) {
   const int s = kPublic | kStatic;
   // guava's ContiguousSet: copyOf(Iterable) of ImmutableSortedSet, and the one of ImmutableSet it hides.
   EXPECT_EQ(accessorsOf({method("copyOf", "(Ljava/lang/Iterable;)Lg/ImmutableSet;", s, "g.ImmutableSet"),

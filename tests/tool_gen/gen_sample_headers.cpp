@@ -20,16 +20,16 @@
 namespace {
 
 using zor_reflect::GenClass;
-using zor_reflect::GenMember;
+using zor_reflect::Member;
 
 constexpr int kPublic = 0x1, kStatic = 0x8;
 
-GenMember method(const std::string& name, const std::string& descriptor, const std::string& owner,
+Member method(const std::string& name, const std::string& descriptor, const std::string& owner,
                  int modifiers = kPublic) {
-  return {"method", name, descriptor, modifiers, owner};
+  return {Member::Method, name, descriptor, modifiers, owner};
 }
 
-GenClass type(const std::string& binary, std::vector<GenMember> members, std::vector<std::string> supertypes = {}) {
+GenClass type(const std::string& binary, std::vector<Member> members, std::vector<std::string> supertypes = {}) {
   supertypes.insert(supertypes.begin(), binary);
   return GenClass{binary, kPublic, std::move(members), std::move(supertypes)};
 }
@@ -41,7 +41,7 @@ GenClass namedAs(const std::string& binary, const std::vector<std::string>& name
   for (const std::string& n : names) {
     c.members.push_back(method(n, "()I", binary, kPublic | kStatic));
     c.members.push_back(method(n, "(I)V", binary));
-    c.members.push_back({"field", n, "J", kPublic, binary});
+    c.members.push_back({Member::Field, n, "J", kPublic, binary});
   }
   return c;
 }
@@ -120,9 +120,9 @@ int main(int argc, char** argv) {
   const int native = 0x0100;
   std::ofstream(dir + "/register_table.c")
       << zor_reflect::nativeRegisterTable(
-             "p.Q?\?=", zor_reflect::nativeEntries("p.Q?\?=",
-                                                    {{"a?\?=", "(Ljava/lang/String;)V", kPublic | native},
-                                                     {"b?\?/", "()I", kPublic | kStatic | native}},
-                                                    {}));
+             "p.Q?\?=",
+             zor_reflect::nativeEntries({{Member::Method, "a?\?=", "(Ljava/lang/String;)V", kPublic | native, "p.Q?\?="},
+                                         {Member::Method, "b?\?/", "()I", kPublic | kStatic | native, "p.Q?\?="}},
+                                        {}));
   return 0;
 }

@@ -13,7 +13,12 @@
 
 namespace {
 
-using zor_reflect::NativeMethod;
+using zor_reflect::Member;
+
+// A native method of `owner` as the reflection helpers describe it.
+Member native(const char* owner, const char* name, const char* descriptor, bool isStatic) {
+  return Member(Member::Method, name, descriptor, 0x0100 | (isStatic ? 0x0008 : 0), owner);
+}
 
 // What the VM would say for the fixtures' parameter types.
 bool fixtureThrowable(const std::string& name) {
@@ -51,16 +56,16 @@ TEST(JniEscaped, RefusesTextThatIsNotModifiedUtf8) {
 }
 
 TEST(JniNames, ShortAndLongForms) {
-  const NativeMethod m{"pkg.Out_er$In", "get_it", "(I[Ljava/lang/String;J)V", false};
+  const Member m = native("pkg.Out_er$In", "get_it", "(I[Ljava/lang/String;J)V", false);
   EXPECT_EQ(zor_reflect::jniShortName(m), "Java_pkg_Out_1er_00024In_get_1it");
   EXPECT_EQ(zor_reflect::jniLongName(m), "Java_pkg_Out_1er_00024In_get_1it__I_3Ljava_lang_String_2J");
-  const NativeMethod none{"A", "f", "()I", true};
+  const Member none = native("A", "f", "()I", true);
   EXPECT_EQ(zor_reflect::jniLongName(none), "Java_A_f__");
 }
 
 TEST(JniNames, LongFormOnlyForNativeOverloads) {
-  const std::vector<NativeMethod> methods = {
-      {"A", "f", "(I)V", false}, {"A", "f", "(J)V", true}, {"A", "g", "(I)V", false}};
+  const std::vector<Member> methods = {native("A", "f", "(I)V", false), native("A", "f", "(J)V", true),
+                                       native("A", "g", "(I)V", false)};
   EXPECT_EQ(zor_reflect::jniFunctionName(methods, 0), "Java_A_f__I");
   EXPECT_EQ(zor_reflect::jniFunctionName(methods, 1), "Java_A_f__J");
   EXPECT_EQ(zor_reflect::jniFunctionName(methods, 2), "Java_A_g");
@@ -70,7 +75,7 @@ TEST(Descriptors, RefusesWhatIsNoMethodDescriptor) {
   const char* bad[] = {"", "I", "(I", "(Q)V", "(I)VV", "(L;)V", "(I)", "([)V", "(Ljava/lang/String)V", "()[V"};
   for (const char* d : bad) {
     EXPECT_THROW(zor_reflect::descriptorParts(d), std::invalid_argument) << d;
-    EXPECT_THROW(zor_reflect::jniLongName({"A", "f", d, false}), std::invalid_argument) << d;
+    EXPECT_THROW(zor_reflect::jniLongName(native("A", "f", d, false)), std::invalid_argument) << d;
   }
   EXPECT_EQ(zor_reflect::descriptorParts("([[ILjava/lang/Object;Z)[J"),
             (std::vector<std::string>{"[[I", "Ljava/lang/Object;", "Z", "[J"}));
@@ -127,21 +132,21 @@ std::set<std::string> javacPrototypes() {
 TEST(JniPrototypes, AsJavacWritesThemForTheFixtures) {
   // The fixtures' native methods in the words of the reflection helpers
   // (modified UTF-8), by class.
-  const std::vector<std::vector<NativeMethod>> classes = {
+  const std::vector<std::vector<Member>> classes = {
       {
-          {"zortest.natives.Nat_ive", "add", "(II)I", true},
-          {"zortest.natives.Nat_ive", "add", "(JLjava/lang/String;[I[[Ljava/lang/Object;)J", false},
-          {"zortest.natives.Nat_ive", "under_score",
-           "(Ljava/lang/Class;Ljava/lang/Throwable;Ljava/lang/RuntimeException;[Ljava/lang/String;)V", false},
-          {"zortest.natives.Nat_ive", "bools", "(CSBFDZ)[Z", false},
-          {"zortest.natives.Nat_ive", "na\xC3\xAFve", "(Ljava/util/List;Lzortest/natives/Nat_ive$Problem;)Ljava/lang/Object;",
-           true},
-          {"zortest.natives.Nat_ive", "\xED\xA0\xB5\xED\xB4\x98nicode", "()V", true},
-          {"zortest.natives.Nat_ive", "_lead", "([B[C[S[J[F[Ljava/lang/Class;)[D", true},
-          {"zortest.natives.Nat_ive", "plain", "(Ljava/lang/String;)Ljava/lang/String;", false},
+          native("zortest.natives.Nat_ive", "add", "(II)I", true),
+          native("zortest.natives.Nat_ive", "add", "(JLjava/lang/String;[I[[Ljava/lang/Object;)J", false),
+          native("zortest.natives.Nat_ive", "under_score",
+           "(Ljava/lang/Class;Ljava/lang/Throwable;Ljava/lang/RuntimeException;[Ljava/lang/String;)V", false),
+          native("zortest.natives.Nat_ive", "bools", "(CSBFDZ)[Z", false),
+          native("zortest.natives.Nat_ive", "na\xC3\xAFve", "(Ljava/util/List;Lzortest/natives/Nat_ive$Problem;)Ljava/lang/Object;",
+           true),
+          native("zortest.natives.Nat_ive", "\xED\xA0\xB5\xED\xB4\x98nicode", "()V", true),
+          native("zortest.natives.Nat_ive", "_lead", "([B[C[S[J[F[Ljava/lang/Class;)[D", true),
+          native("zortest.natives.Nat_ive", "plain", "(Ljava/lang/String;)Ljava/lang/String;", false),
       },
-      {{"zortest.natives.Nat_ive$In$ner", "inner", "(Lzortest/natives/Nat_ive;)Ljava/lang/String;", false}},
-      {{"zortest.natives.Nat_ive$In$ner$Deep", "deep", "([Lzortest/natives/Nat_ive$In$ner$Deep;)V", false}},
+      {native("zortest.natives.Nat_ive$In$ner", "inner", "(Lzortest/natives/Nat_ive;)Ljava/lang/String;", false)},
+      {native("zortest.natives.Nat_ive$In$ner$Deep", "deep", "([Lzortest/natives/Nat_ive$In$ner$Deep;)V", false)},
   };
   std::set<std::string> ours;
   for (const auto& methods : classes) {

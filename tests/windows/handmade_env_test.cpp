@@ -216,8 +216,10 @@ TEST_F(HandmadeEnv, PendingExceptionReachesTheHandlerAndCrossesTheDllAsJavaExcep
   } catch (cJBExceptJavaException& e) {
     EXPECT_STREQ(e.getErrorMessage(), "GetVersion");
   }
+  // After the handler (and a look that it left nothing pending), the global
+  // reference to the throwable that the thrown exception carries.
   EXPECT_EQ(vm.calls, (Calls{"GetVersion", "ExceptionCheck", "ExceptionOccurred", "ExceptionClear",
-                             "ExceptionClear"}));
+                             "ExceptionClear", "ExceptionCheck", "NewGlobalRef"}));
   EXPECT_EQ(handler.seen, std::vector<jthrowable>{kThrowable});
   EXPECT_FALSE(vm.pending);
 }

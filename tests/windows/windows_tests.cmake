@@ -97,7 +97,9 @@ foreach(death
     calls/calls_death_test:calls_death_tests
     arrays/missing_environment_test:arrays_missing_environment_tests
     fields/missing_environment_test:fields_missing_environment_tests
-    typed/typed_descriptor_test:typed_descriptor_tests)
+    typed/typed_descriptor_test:typed_descriptor_tests
+    surface/surface_death_test:surface_death_tests
+    surface/native_method_entries_test:native_method_entries_tests)
   string(REPLACE ":" ";" death ${death})
   list(GET death 0 source)
   list(GET death 1 name)

@@ -1,9 +1,12 @@
 // JNI descriptors and class names as the tool checks them before asking.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "descriptors.h"
+#include "member.h"
 
 namespace zor_reflect {
 namespace {
@@ -74,6 +77,42 @@ TEST(ZorReflectDescriptors, TypeEndStopsAtTheEndOfOneType) {
   EXPECT_EQ(typeEnd("[", 0), std::string::npos);
   EXPECT_EQ(typeEnd("Lx", 0), std::string::npos);
   EXPECT_EQ(typeEnd("I", 1), std::string::npos);
+}
+
+// One grammar, two spellings of class names: a question's (dotted or
+// slashed, as the helper reads it) and the VM's (any name up to the ';').
+TEST(ZorReflectDescriptors, TheVmSpellsClassNamesAQuestionCannot) {
+  EXPECT_EQ(descriptorParts("(La<b>;[Lx(y);)V"), (std::vector<std::string>{"La<b>;", "[Lx(y);", "V"}));
+  std::string returnType;
+  EXPECT_EQ(signatureProblem("(La<b>;)V", &returnType), "no parameter type at 'La<b>;)V'");
+  EXPECT_EQ(typeEnd("Ljava.lang.String;", 0), 18u);
+  EXPECT_EQ(typeEnd("L;", 0, Spelling::Vm), std::string::npos);
+  // A question may leave the return type out; the VM never does.
+  EXPECT_EQ(signatureProblem("(I)", &returnType), "");
+  EXPECT_THROW(descriptorParts("(I)"), std::invalid_argument);
+}
+
+TEST(ZorReflectMember, TheDescriptorIsTakenApartOnce) {
+  const Member method(Member::Method, "indexOf", "(Ljava/lang/String;I)I", 0x0001, "java.lang.String");
+  EXPECT_EQ(method.parameters(), (std::vector<std::string>{"Ljava/lang/String;", "I"}));
+  EXPECT_EQ(method.type(), "I");
+  EXPECT_FALSE(method.isStatic());
+  EXPECT_STREQ(method.kindWord(), "method");
+  const Member field(Member::Field, "MAX_VALUE", "I", 0x0019, "java.lang.Integer");
+  EXPECT_EQ(field.type(), "I");
+  EXPECT_TRUE(field.isStatic());
+  EXPECT_THROW(field.parameters(), std::invalid_argument);
+  // A constructor is never static; a malformed descriptor keeps its text and
+  // tells what follows its ')' as its type, but has no parameters.
+  EXPECT_FALSE(Member(Member::Constructor, "<init>", "()V", 0x0008, "p.C").isStatic());
+  const Member odd(Member::Method, "f", "(Q)X", 0x0001, "p.C");
+  EXPECT_EQ(odd.descriptor(), "(Q)X");
+  EXPECT_EQ(odd.type(), "X");
+  EXPECT_THROW(odd.parameters(), std::invalid_argument);
+  Member::Kind kind = Member::Method;
+  EXPECT_TRUE(Member::kindOf("ctor", &kind));
+  EXPECT_EQ(kind, Member::Constructor);
+  EXPECT_FALSE(Member::kindOf("class", &kind));
 }
 
 }  // namespace

@@ -72,24 +72,17 @@ TEST(ZorReflectRender, NamesAreEscapedSoThatNoneMakesAnotherLine) {
 }
 
 // A member row as the helper describes it.
-MemberRow row(const char* kind, const char* name, const char* descriptor, int modifiers, const char* declaringClass) {
-  MemberRow r;
-  r.kind = kind;
-  r.name = name;
-  r.descriptor = descriptor;
-  r.modifiers = modifiers;
-  r.isStatic = (modifiers & 0x0008) != 0;
-  r.declaringClass = declaringClass;
-  return r;
+Member row(Member::Kind kind, const char* name, const char* descriptor, int modifiers, const char* declaringClass) {
+  return Member(kind, name, descriptor, modifiers, declaringClass);
 }
 
 TEST(ZorReflectRender, MembersAsATableAndAsJson) {
   Answer a;
   a.echo("class", "java.lang.Math");
   a.listing = true;
-  a.rows.push_back(row("method", "abs", "(D)D", 0x0009, "java.lang.Math"));
-  a.rows.push_back(row("ctor", "<init>", "()V", 0x0002, "java.lang.Math"));
-  a.rows.push_back(row("field", "PI", "D", 0x0019, "java.lang.Math"));
+  a.rows.push_back(row(Member::Method, "abs", "(D)D", 0x0009, "java.lang.Math"));
+  a.rows.push_back(row(Member::Constructor, "<init>", "()V", 0x0002, "java.lang.Math"));
+  a.rows.push_back(row(Member::Field, "PI", "D", 0x0019, "java.lang.Math"));
   EXPECT_EQ(render(a, false),
             "kind    modifiers            name    descriptor  type  declared in\n"
             "method  public static        abs     (D)D        D     java.lang.Math\n"

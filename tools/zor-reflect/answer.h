@@ -7,28 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "modifiers.h"
+#include "member.h"
 
 namespace zor_reflect {
-
-// One member as the helper describes it.
-struct MemberRow {
-  std::string kind;  // field, ctor, method
-  std::string name;
-  std::string descriptor;
-  bool isStatic = false;
-  std::string declaringClass;
-  int modifiers = 0;  // java.lang.reflect.Modifier's bits, with the class file's synthetic and bridge bits
-
-  // "public static final": the access and the modifiers a JNI caller cares for.
-  std::string modifiersText() const { return zor_reflect::modifiersText(modifiers, kind != "field"); }
-
-  // The field type, or the return type of a method or constructor.
-  std::string type() const {
-    size_t close = descriptor.rfind(')');
-    return close == std::string::npos ? descriptor : descriptor.substr(close + 1);
-  }
-};
 
 // One key of an answer.
 struct Item {
@@ -49,7 +30,7 @@ struct Item {
 struct Answer {
   std::vector<Item> items;
   bool listing = false;  // a members answer: the rows below
-  std::vector<MemberRow> rows;
+  std::vector<Member> rows;
 
   void echo(const char* key, const std::string& value) { items.push_back({Item::Echo, key, true, value}); }
   void exists(const char* key, bool value) { items.push_back({Item::Exists, key, true, value ? "1" : ""}); }

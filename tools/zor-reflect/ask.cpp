@@ -20,41 +20,35 @@ void Answer::owned(const char* key, char* value, Item::Kind kind) {
 
 namespace {
 
-// The flags of one question, given to cJBReflUtil's flags forms: what each
-// specified query combines from the flag variables, with exact case when the
-// question asks for it, and a checked return type when its signature gives
-// one. zor-reflect never changes the flag variables.
+// The flags of one question, given to cJBReflUtil's flags forms: those that
+// each query combines from the flag variables (cJBReflUtil::defaultFlags),
+// with exact case when the question asks for it, and a checked return type
+// when its signature gives one. zor-reflect never changes the flag variables.
 struct QuestionFlags {
   bool exactCase = false;
   bool checkReturnType = false;
 
-  cJBReflFlags nameCase() const {
-    return exactCase ? cJBReflFlags::METHODNAME_MATCH_EXACTCASE : cJBReflFlags::METHODNAME_MATCH_LOOSE;
+  cJBReflFlags of(cJBReflQuery query) const {
+    cJBReflFlags flags = cJBReflUtil::defaultFlags(query);
+    return exactCase ? flags | cJBReflFlags::METHODNAME_MATCH_EXACTCASE : flags;
   }
-  cJBReflFlags returnCheck() const {
-    return checkReturnType ? cJBReflFlags::RETURNTYPE_CHECK : cJBReflFlags::RETURNTYPE_NOCHECK;
-  }
-  // getMethodSignature's and getCtorSignature's: widening, inherited members.
+  // getMethodSignature's, which are getCtorSignature's too.
   cJBReflFlags selection() const {
-    return returnCheck() | cJBReflFlags::DATA_PROMOTION_MATCH | nameCase() | cJBReflFlags::CHECK_SUPERCLASSES;
+    cJBReflFlags flags = of(cJBReflQuery::getMethodSignature);
+    return checkReturnType ? flags.without(cJBReflFlags::RETURNTYPE_NOCHECK) : flags;
   }
   // getMethodReturnType's: the return type, if given, is always checked.
-  cJBReflFlags returnType() const {
-    return cJBReflFlags::DATA_PROMOTION_MATCH | nameCase() | cJBReflFlags::CHECK_SUPERCLASSES;
-  }
-  // doesClassHaveMethod's (without its return-type switch) and doesClassHaveField's.
-  cJBReflFlags count() const { return cJBReflFlags::RETURNTYPE_NOCHECK | nameCase() | cJBReflFlags::CHECK_SUPERCLASSES; }
-  // getMethodNameUniqueMatch's, getFieldNameUniqueMatch's and the listings'.
-  cJBReflFlags names() const { return nameCase() | cJBReflFlags::CHECK_SUPERCLASSES; }
+  cJBReflFlags returnType() const { return of(cJBReflQuery::getMethodReturnType); }
+  // doesClassHaveField's, which are doesClassHaveMethod's without its return-type switch.
+  cJBReflFlags count() const { return of(cJBReflQuery::doesClassHaveField); }
+  // getMethodNameUniqueMatch's, the same as getFieldNameUniqueMatch's; the listings' too.
+  cJBReflFlags names() const { return of(cJBReflQuery::getMethodNameUniqueMatch); }
   // getFieldType's: exact case always.
-  static cJBReflFlags fieldType() {
-    return cJBReflFlags::RETURNTYPE_NOCHECK | cJBReflFlags::DATA_PROMOTION_MATCH |
-           cJBReflFlags::METHODNAME_MATCH_EXACTCASE | cJBReflFlags::CHECK_SUPERCLASSES;
-  }
+  static cJBReflFlags fieldType() { return cJBReflUtil::defaultFlags(cJBReflQuery::getFieldType); }
 };
 
-void describeSelection(Answer& answer, bool found, const MemberRow& row) {
-  answer.flag("static", found, row.isStatic);
+void describeSelection(Answer& answer, bool found, const Member& row) {
+  answer.flag("static", found, row.isStatic());
   answer.text("memberName", found, row.name);
   answer.text("declaringClass", found, row.declaringClass);
 }
@@ -68,8 +62,8 @@ bool ambiguousField(Session& session, jclass type, const char* name, bool exactC
                                                                        : cJBReflFlags::METHODNAME_MATCH_LOOSE);
     std::map<std::string, int> seen;
     bool any = false;
-    for (const MemberRow& row : session.members(type, name, flags)) {
-      if (row.kind != "field") continue;
+    for (const Member& row : session.members(type, name, flags)) {
+      if (row.kind != Member::Field) continue;
       any = true;
       if (++seen[row.name] > 1) return true;
     }
@@ -83,14 +77,14 @@ void askInit(Session& session, Answer& answer, const Question& q, const ClassEnt
              const QuestionFlags& flags) {
   JNIEnv* env = session.env();
   const char* signature = q.args.size() > 2 ? q.args[2].c_str() : nullptr;
-  std::vector<MemberRow> ctors = session.members(entry.type, "<init>", cJBReflFlags::METHODNAME_MATCH_EXACTCASE);
+  std::vector<Member> ctors = session.members(entry.type, "<init>", cJBReflFlags::METHODNAME_MATCH_EXACTCASE);
   answer.exists("exists", !ctors.empty());
   answer.owned("signature", cJBReflUtil::getCtorSignature(env, entry.name.c_str(), signature, flags.selection()));
   const Item selected = answer.items.back();  // a copy: the vector grows below
   answer.text("returnType", selected.present, "V");
-  MemberRow row;
-  for (const MemberRow& ctor : ctors) {
-    if (selected.present && ctor.descriptor == selected.value) row = ctor;
+  Member row;
+  for (const Member& ctor : ctors) {
+    if (selected.present && ctor.descriptor() == selected.value) row = ctor;
   }
   describeSelection(answer, selected.present, row);
   answer.items.push_back({Item::Extra, "uniqueName", ctors.size() == 1, "<init>"});
@@ -174,7 +168,7 @@ Answer ask(Session& session, const Question& q) {
       askInit(session, answer, q, entry, flags);
       return answer;
     }
-    MemberRow row;
+    Member row;
     // The name as asked selects first; in loose matching, then any spelling.
     const cJBReflFlags spelledFlags = flags.selection() | cJBReflFlags::METHODNAME_MATCH_EXACTCASE;
     if (method) {

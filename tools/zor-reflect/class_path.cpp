@@ -32,18 +32,6 @@ bool isWildcard(const std::string& entry) {
   return !fs::exists(entry, error);
 }
 
-// The entries of a class path, empty ones included.
-std::vector<std::string> entriesOf(const std::string& classPath) {
-  std::vector<std::string> entries;
-  size_t start = 0;
-  while (true) {
-    size_t end = classPath.find(kPathSeparator, start);
-    entries.push_back(classPath.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) return entries;
-    start = end + 1;
-  }
-}
-
 // The parts of a zip file's end record (APPNOTE.TXT 4.3.16) that the VM's
 // zip reader relies on.
 constexpr size_t kEndSize = 22;
@@ -139,6 +127,17 @@ std::string problemOf(const std::string& entry) {
 
 }  // namespace
 
+std::vector<std::string> classPathEntries(const std::string& classPath) {
+  std::vector<std::string> entries;
+  size_t start = 0;
+  while (true) {
+    size_t end = classPath.find(kPathSeparator, start);
+    entries.push_back(classPath.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) return entries;
+    start = end + 1;
+  }
+}
+
 std::string classPathOfEnvironment() {
   const char* value = std::getenv("CLASSPATH");
   return value != nullptr ? value : ".";
@@ -152,7 +151,7 @@ std::string expandWildcards(const std::string& classPath) {
     out += entry;
     first = false;
   };
-  for (const std::string& entry : entriesOf(classPath)) {
+  for (const std::string& entry : classPathEntries(classPath)) {
     std::error_code error;
     std::string directory = entry.substr(0, entry.size() - 1);  // "dir/" or "" for the working directory
     fs::directory_iterator files;
@@ -179,7 +178,7 @@ std::vector<UnreadableEntry> unreadableEntries(const std::string& classPath) {
   std::vector<UnreadableEntry> unreadable;
   if (classPath.empty()) return unreadable;  // no entry at all, not one empty entry
   std::set<std::string> seen;
-  for (const std::string& entry : entriesOf(classPath)) {
+  for (const std::string& entry : classPathEntries(classPath)) {
     if (!seen.insert(entry).second) continue;
     std::string why = problemOf(entry);
     if (!why.empty()) unreadable.push_back({entry, why});

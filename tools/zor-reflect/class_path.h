@@ -15,6 +15,9 @@ inline constexpr char kPathSeparator = ';';
 inline constexpr char kPathSeparator = ':';
 #endif
 
+/// The entries of a class path, in order, empty ones included.
+std::vector<std::string> classPathEntries(const std::string& classPath);
+
 /// CLASSPATH, or the working directory (".") when it is not set, as javap
 /// takes it; set but empty, it stays empty.
 std::string classPathOfEnvironment();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 #include "text.h"
@@ -28,36 +29,54 @@ bool isClassName(const std::string& s, size_t from, size_t to) {
 }
 
 // Index just past the field descriptor that starts at i, or npos.
-size_t typeEnd(const std::string& s, size_t i) {
+size_t typeEnd(const std::string& s, size_t i, Spelling spelling) {
   while (i < s.size() && s[i] == '[') ++i;
   if (i >= s.size()) return std::string::npos;
   if (std::strchr("ZBCSIJFD", s[i]) != nullptr) return i + 1;
   if (s[i] == 'L') {
     size_t semi = s.find(';', i);
-    if (semi != std::string::npos && isClassName(s, i + 1, semi)) return semi + 1;
+    if (semi == std::string::npos) return std::string::npos;
+    bool named = spelling == Spelling::Vm ? semi > i + 1 : isClassName(s, i + 1, semi);
+    if (named) return semi + 1;
   }
   return std::string::npos;
 }
 
-// Why `sig` is no method signature ("(ILjava/lang/String;)V" or "(I)"), or ""
-// when it is one; *returnType gets the return type given, or "".
-std::string signatureProblem(const std::string& sig, std::string* returnType) {
-  returnType->clear();
+std::string methodProblem(const std::string& sig, Spelling spelling, MethodParts* parts) {
+  parts->parameters.clear();
+  parts->returnType.clear();
   if (sig.empty() || sig[0] != '(') return "it does not start with '('";
   size_t i = 1;
   while (i < sig.size() && sig[i] != ')') {
-    size_t end = typeEnd(sig, i);
+    size_t end = typeEnd(sig, i, spelling);
     if (end == std::string::npos) return "no parameter type at " + inQuotes(sig.substr(i));
+    parts->parameters.push_back(sig.substr(i, end - i));
     i = end;
   }
   if (i >= sig.size()) return "')' is missing";
   ++i;
-  if (i == sig.size()) return "";
-  size_t end = sig[i] == 'V' ? i + 1 : typeEnd(sig, i);
+  if (i == sig.size()) return spelling == Spelling::Question ? "" : "no return type";
+  size_t end = sig[i] == 'V' ? i + 1 : typeEnd(sig, i, spelling);
   if (end == std::string::npos) return "no return type at " + inQuotes(sig.substr(i));
   if (end != sig.size()) return "text after the return type: " + inQuotes(sig.substr(end));
-  *returnType = sig.substr(i);
+  parts->returnType = sig.substr(i);
   return "";
+}
+
+std::string signatureProblem(const std::string& sig, std::string* returnType) {
+  MethodParts parts;
+  std::string problem = methodProblem(sig, Spelling::Question, &parts);
+  *returnType = problem.empty() ? parts.returnType : std::string();
+  return problem;
+}
+
+std::vector<std::string> descriptorParts(const std::string& descriptor) {
+  MethodParts parts;
+  if (!methodProblem(descriptor, Spelling::Vm, &parts).empty()) {
+    throw std::invalid_argument("not a JNI method descriptor: " + descriptor);
+  }
+  parts.parameters.push_back(parts.returnType);
+  return parts.parameters;
 }
 
 // A field type is a descriptor ("I", "[[D", "Ljava/lang/String;") or a class name.

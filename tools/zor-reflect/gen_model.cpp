@@ -5,20 +5,13 @@
 #include <stdexcept>
 
 #include "jni_names.h"
+#include "modifiers.h"
 
 namespace zor_reflect {
 
 namespace {
 
-// java.lang.reflect.Modifier's bits, and the class file's for bridge and synthetic.
-constexpr int kPublic = 0x0001;
-constexpr int kStatic = 0x0008;
-constexpr int kFinal = 0x0010;
-constexpr int kBridge = 0x0040;
-constexpr int kVarargs = 0x0080;
-constexpr int kInterface = 0x0200;
-constexpr int kAbstract = 0x0400;
-constexpr int kSynthetic = 0x1000;
+using namespace modifier;
 
 // The parameter descriptors of a method descriptor, together.
 std::string parameterText(const std::string& descriptor) {
@@ -67,32 +60,32 @@ size_t distance(const GenClass& type, const std::string& declaringClass) {
 std::vector<GenAccessor> selectAccessors(const GenClass& type) {
   std::vector<GenAccessor> methods, ctors, fields;
   std::map<std::string, size_t> methodAt;  // name and descriptor -> index in methods
-  std::map<std::string, std::vector<const GenMember*>> fieldsByName;
+  std::map<std::string, std::vector<const Member*>> fieldsByName;
   const bool instantiable = (type.modifiers & (kAbstract | kInterface)) == 0;
-  for (const GenMember& m : type.members) {
+  for (const Member& m : type.members) {
     // A bridge the member list has is a member of its own (a public class's
     // visibility bridge): the list leaves out those that stand for a method
     // of the class. Other synthetic members are the compilers' own.
-    const bool bridge = m.kind == "method" && (m.modifiers & kBridge) != 0;
+    const bool bridge = m.kind == Member::Method && (m.modifiers & kBridge) != 0;
     if ((m.modifiers & kPublic) == 0 || ((m.modifiers & kSynthetic) != 0 && !bridge)) continue;
-    if (m.kind == "field") {
+    if (m.kind == Member::Field) {
       fieldsByName[m.name].push_back(&m);
       continue;
     }
     const bool isStatic = (m.modifiers & kStatic) != 0;
     GenAccessor a;
     a.javaName = m.name;
-    a.descriptor = m.descriptor;
+    a.descriptor = m.descriptor();
     a.declaringClass = m.declaringClass;
     a.varargs = (m.modifiers & kVarargs) != 0;
-    if (m.kind == "ctor") {
+    if (m.kind == Member::Constructor) {
       if (!instantiable) continue;
       a.kind = GenAccessor::Constructor;
       ctors.push_back(a);
-    } else if (m.kind == "method" && m.name != "<clinit>") {
+    } else if (m.kind == Member::Method && m.name != "<clinit>") {
       a.kind = isStatic ? GenAccessor::StaticMethod : GenAccessor::Method;
       // One accessor per name and descriptor: the one declared nearest.
-      const std::string key = m.name + m.descriptor;
+      const std::string key = m.name + m.descriptor();
       auto seen = methodAt.find(key);
       if (seen == methodAt.end()) {
         methodAt.emplace(key, methods.size());
@@ -124,15 +117,15 @@ std::vector<GenAccessor> selectAccessors(const GenClass& type) {
     }
   }
   for (const auto& [name, candidates] : fieldsByName) {
-    const GenMember* chosen = candidates.size() == 1 ? candidates[0] : nullptr;
-    for (const GenMember* c : candidates) {
+    const Member* chosen = candidates.size() == 1 ? candidates[0] : nullptr;
+    for (const Member* c : candidates) {
       if (c->declaringClass == type.binaryName) chosen = c;
     }
     if (chosen == nullptr) continue;  // two supertypes give it: Java calls the name ambiguous
     GenAccessor a;
     a.kind = (chosen->modifiers & kStatic) != 0 ? GenAccessor::StaticField : GenAccessor::Field;
     a.javaName = chosen->name;
-    a.descriptor = chosen->descriptor;
+    a.descriptor = chosen->descriptor();
     a.declaringClass = chosen->declaringClass;
     a.settable = (chosen->modifiers & kFinal) == 0;
     fields.push_back(a);

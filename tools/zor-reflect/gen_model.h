@@ -9,18 +9,9 @@
 
 #include "gen_names.h"
 #include "jni_names.h"
+#include "member.h"
 
 namespace zor_reflect {
-
-/// One member of a class as the reflection helpers describe it (a row of
-/// describeMembers, all of it in modified UTF-8).
-struct GenMember {
-  std::string kind;            ///< "field", "ctor" or "method"
-  std::string name;            ///< the Java name ("<init>" for a constructor)
-  std::string descriptor;      ///< JNI descriptor: "(I)V", or a field's type "I"
-  int modifiers = 0;           ///< java.lang.reflect.Modifier bits, as the helper gives them
-  std::string declaringClass;  ///< binary name, dotted
-};
 
 /// A class asked for: its binary name (dotted), its modifiers, every member
 /// it has, declared and inherited, and its supertypes nearest first (the
@@ -29,7 +20,7 @@ struct GenMember {
 struct GenClass {
   std::string binaryName;
   int modifiers = 0;
-  std::vector<GenMember> members;
+  std::vector<Member> members;
   std::vector<std::string> supertypes;
 };
 

@@ -89,9 +89,7 @@ int answerGen(Session& session, const Question& q, const Options& options, Outpu
       GenClass c;
       c.binaryName = loaded.name;
       c.modifiers = classModifiers(session.env(), loaded.type);
-      for (const MemberRow& row : session.publicMembers(loaded.type)) {
-        c.members.push_back({row.kind, row.name, row.descriptor, row.modifiers, row.declaringClass});
-      }
+      c.members = session.publicMembers(loaded.type);
       c.supertypes = supertypesOf(session.env(), loaded.type);
       classes.push_back(std::move(c));
     } catch (cJBExcept& e) {

@@ -1,7 +1,6 @@
 #include "jni_names.h"
 
 #include <cstdio>
-#include <cstring>
 #include <stdexcept>
 
 #include "base/detail/utf.h"
@@ -12,18 +11,6 @@ namespace {
 
 bool isAsciiAlnum(char16_t c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
-// Index just past the field descriptor that starts at i; throws if none does.
-size_t fieldEnd(const std::string& d, size_t i) {
-  size_t at = i;
-  while (at < d.size() && d[at] == '[') ++at;
-  if (at < d.size() && std::strchr("ZBCSIJFD", d[at]) != nullptr) return at + 1;
-  if (at < d.size() && d[at] == 'L') {
-    const size_t semi = d.find(';', at);
-    if (semi != std::string::npos && semi > at + 1) return semi + 1;
-  }
-  throw std::invalid_argument("not a JNI method descriptor: " + d);
 }
 
 // The C type of the elements' kind for a primitive descriptor letter.
@@ -78,34 +65,14 @@ std::string jniEscaped(const std::string& text) {
   return out;
 }
 
-std::string jniShortName(const NativeMethod& method) {
-  return "Java_" + jniEscaped(method.className) + "_" + jniEscaped(method.name);
+std::string jniShortName(const Member& method) {
+  return "Java_" + jniEscaped(method.declaringClass) + "_" + jniEscaped(method.name);
 }
 
-std::string jniLongName(const NativeMethod& method) {
-  std::vector<std::string> parts = descriptorParts(method.descriptor);
-  parts.pop_back();
+std::string jniLongName(const Member& method) {
   std::string parameters;
-  for (const std::string& p : parts) parameters += p;
+  for (const std::string& p : method.parameters()) parameters += p;
   return jniShortName(method) + "__" + jniEscaped(parameters);
-}
-
-std::vector<std::string> descriptorParts(const std::string& descriptor) {
-  const std::string& d = descriptor;
-  if (d.empty() || d[0] != '(') throw std::invalid_argument("not a JNI method descriptor: " + d);
-  std::vector<std::string> parts;
-  size_t i = 1;
-  while (i < d.size() && d[i] != ')') {
-    const size_t end = fieldEnd(d, i);
-    parts.push_back(d.substr(i, end - i));
-    i = end;
-  }
-  if (i >= d.size()) throw std::invalid_argument("not a JNI method descriptor: " + d);
-  ++i;
-  const size_t end = i < d.size() && d[i] == 'V' ? i + 1 : fieldEnd(d, i);
-  if (end != d.size()) throw std::invalid_argument("not a JNI method descriptor: " + d);
-  parts.push_back(d.substr(i));
-  return parts;
 }
 
 std::string jniCType(const std::string& descriptor, const ThrowableTest& isThrowable) {
@@ -115,7 +82,7 @@ std::string jniCType(const std::string& descriptor, const ThrowableTest& isThrow
   if (d.size() == 2 && d[0] == '[' && primitiveCType(d[1]) != nullptr) {
     return std::string(primitiveCType(d[1])) + "Array";
   }
-  if (!d.empty() && d[0] == '[' && fieldEnd(d, 1) == d.size()) return "jobjectArray";
+  if (!d.empty() && d[0] == '[' && typeEnd(d, 1, Spelling::Vm) == d.size()) return "jobjectArray";
   if (d.size() > 2 && d[0] == 'L' && d.find(';') == d.size() - 1) {
     std::string name = d.substr(1, d.size() - 2);
     for (char& c : name) c = c == '/' ? '.' : c;
@@ -127,17 +94,16 @@ std::string jniCType(const std::string& descriptor, const ThrowableTest& isThrow
   throw std::invalid_argument("not a JNI field descriptor: " + d);
 }
 
-std::string jniPrototype(const NativeMethod& method, const std::string& functionName,
-                         const ThrowableTest& isThrowable) {
-  const std::vector<std::string> parts = descriptorParts(method.descriptor);
-  std::string out = "JNIEXPORT " + jniCType(parts.back(), isThrowable) + " JNICALL " + functionName +
-                    "(JNIEnv *, " + (method.isStatic ? "jclass" : "jobject");
-  for (size_t i = 0; i + 1 < parts.size(); ++i) out += ", " + jniCType(parts[i], isThrowable);
+std::string jniPrototype(const Member& method, const std::string& functionName, const ThrowableTest& isThrowable) {
+  const std::vector<std::string>& parameters = method.parameters();
+  std::string out = "JNIEXPORT " + jniCType(method.type(), isThrowable) + " JNICALL " + functionName +
+                    "(JNIEnv *, " + (method.isStatic() ? "jclass" : "jobject");
+  for (const std::string& p : parameters) out += ", " + jniCType(p, isThrowable);
   return out + ");";
 }
 
-std::string jniFunctionName(const std::vector<NativeMethod>& methods, size_t index) {
-  const NativeMethod& method = methods.at(index);
+std::string jniFunctionName(const std::vector<Member>& methods, size_t index) {
+  const Member& method = methods.at(index);
   for (size_t i = 0; i < methods.size(); ++i) {
     if (i != index && methods[i].name == method.name) return jniLongName(method);
   }

@@ -6,16 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "descriptors.h"
+#include "member.h"
+
 namespace zor_reflect {
 
-/// A native method as the class declares it. Every text is in the VM's
-/// modified UTF-8, as the reflection helpers give it.
-struct NativeMethod {
-  std::string className;   ///< binary name, dotted or slashed (`pkg.Outer$Inner`)
-  std::string name;        ///< the method's name
-  std::string descriptor;  ///< its JNI descriptor, `(ILjava/lang/String;)V`
-  bool isStatic = false;   ///< static: the second C parameter is a `jclass`, else a `jobject`
-};
+// A native method is a Member (member.h) of the class that declares it: its
+// declaring class (binary name, dotted or slashed: `pkg.Outer$Inner`), its
+// name and descriptor, and whether it is static (the second C parameter is a
+// `jclass`, else a `jobject`), all in the VM's modified UTF-8.
 
 /// Whether the class of a binary name (dotted) is `java.lang.Throwable` or a
 /// subclass of it, which JNI passes as `jthrowable`.
@@ -33,20 +32,15 @@ std::u16string modifiedUtf8Units(const std::string& text);
 /// Throws std::invalid_argument for text that is not modified UTF-8.
 std::string jniEscaped(const std::string& text);
 
-/// `Java_`, the escaped class name, `_` and the escaped method name: the
-/// function the VM looks for first. Throws std::invalid_argument as
+/// `Java_`, the escaped declaring class, `_` and the escaped method name:
+/// the function the VM looks for first. Throws std::invalid_argument as
 /// jniEscaped does.
-std::string jniShortName(const NativeMethod& method);
+std::string jniShortName(const Member& method);
 
 /// The short name, `__` and the escaped parameter descriptors: the name that
 /// tells overloads apart. Throws std::invalid_argument as jniEscaped does, and
 /// for a descriptor that is not a method descriptor.
-std::string jniLongName(const NativeMethod& method);
-
-/// The field descriptors of a method descriptor's parameters, and the return
-/// descriptor last (`V` for void). Throws std::invalid_argument for anything
-/// that is not a method descriptor.
-std::vector<std::string> descriptorParts(const std::string& descriptor);
+std::string jniLongName(const Member& method);
 
 /// The C type that stands for a value of a field descriptor (or `V`) in a
 /// JNI function: `jint`, `jstring`, `jclass`, `jthrowable` (for Throwable and
@@ -56,15 +50,14 @@ std::string jniCType(const std::string& descriptor, const ThrowableTest& isThrow
 
 /// The prototype of the function that implements `method` under `functionName`,
 /// on one line: `JNIEXPORT jint JNICALL name(JNIEnv *, jclass, jint);`, with
-/// the types that javac -h writes. Throws std::invalid_argument as
-/// descriptorParts does.
-std::string jniPrototype(const NativeMethod& method, const std::string& functionName,
-                         const ThrowableTest& isThrowable);
+/// the types that javac -h writes. Throws std::invalid_argument for a
+/// descriptor that is not a method descriptor.
+std::string jniPrototype(const Member& method, const std::string& functionName, const ThrowableTest& isThrowable);
 
 /// The name javac -h gives the function of `methods[index]`: the long name if
 /// another native method of the list has the same name, else the short one.
 /// Throws std::invalid_argument as jniLongName does.
-std::string jniFunctionName(const std::vector<NativeMethod>& methods, size_t index);
+std::string jniFunctionName(const std::vector<Member>& methods, size_t index);
 
 /// A C string literal of modified UTF-8 text, bytes beyond ASCII and the
 /// characters `"`, `\` and controls as octal escapes, and a `?` that follows

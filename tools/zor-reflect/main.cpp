@@ -12,6 +12,7 @@
 #include <iostream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "answer.h"
 #include "ask.h"
@@ -27,6 +28,7 @@
 #include "output.h"
 #include "platform.h"
 #include "render.h"
+#include "run_inputs.h"
 #include "session.h"
 #include "text.h"
 
@@ -77,6 +79,16 @@ int run(int argc, char** argv) {
     }
     std::string classPath = options.classPathGiven ? classPathForVm(options.classPath) : classPathOfEnvironment();
     std::string helperJar = findHelperJar(argv[0]);
+    if (options.outputGiven) {
+      // gen's output is written over no file this run reads, before the
+      // run starts.
+      const std::string userClassPath = options.classPathGiven ? options.classPath : classPathOfEnvironment();
+      const std::vector<RunInput> inputs = runInputs(userClassPath, helperJar);
+      if (const RunInput* input = inputNamedBy(options.output, inputs)) {
+        throw Failure{"cannot write " + options.output + ": it is " + input->what + " " + input->path +
+                      ", an input of this run"};
+      }
+    }
     if (options.writeArchive) {
       // The VM will not write over a read-only archive, and the old record
       // must not outlive it; a failed removal (none there) is no error. The

@@ -2,20 +2,7 @@
 
 namespace zor_reflect {
 
-namespace {
-
-// The bits of java.lang.reflect.Modifier and of the class file's access flags.
-constexpr int kPublic = 0x0001;
-constexpr int kPrivate = 0x0002;
-constexpr int kProtected = 0x0004;
-constexpr int kStatic = 0x0008;
-constexpr int kFinal = 0x0010;
-constexpr int kBridge = 0x0040;  // a method's; a field's volatile
-constexpr int kNative = 0x0100;
-constexpr int kAbstract = 0x0400;
-constexpr int kSynthetic = 0x1000;
-
-}  // namespace
+using namespace modifier;
 
 std::string accessWord(int modifiers) {
   if (modifiers & kPublic) return "public";

@@ -1,17 +1,13 @@
 #include "native_answer.h"
 
+#include "modifiers.h"
+
 namespace zor_reflect {
 
-namespace {
-constexpr int kStatic = 0x0008;
-constexpr int kNative = 0x0100;
-}  // namespace
-
-std::vector<NativeEntry> nativeEntries(const std::string& className, const std::vector<DeclaredMethod>& methods,
-                                       const ThrowableTest& isThrowable) {
-  std::vector<NativeMethod> natives;
-  for (const DeclaredMethod& m : methods) {
-    if ((m.modifiers & kNative) != 0) natives.push_back({className, m.name, m.descriptor, (m.modifiers & kStatic) != 0});
+std::vector<NativeEntry> nativeEntries(const std::vector<Member>& members, const ThrowableTest& isThrowable) {
+  std::vector<Member> natives;
+  for (const Member& m : members) {
+    if (m.kind == Member::Method && (m.modifiers & modifier::kNative) != 0) natives.push_back(m);
   }
   std::vector<NativeEntry> entries;
   for (size_t i = 0; i < natives.size(); ++i) {
@@ -30,8 +26,8 @@ std::string nativeText(const std::vector<NativeEntry>& entries, const TextFormat
   std::string out;
   for (const NativeEntry& e : entries) {
     if (!out.empty()) out += "\n";
-    out += "name: " + text(e.method.name) + "\ndescriptor: " + text(e.method.descriptor) +
-           "\nstatic: " + (e.method.isStatic ? "yes" : "no") + "\nshortName: " + e.shortName +
+    out += "name: " + text(e.method.name) + "\ndescriptor: " + text(e.method.descriptor()) +
+           "\nstatic: " + (e.method.isStatic() ? "yes" : "no") + "\nshortName: " + e.shortName +
            "\nlongName: " + e.longName + "\nprototype: " + e.prototype + "\n";
   }
   return out;
@@ -42,7 +38,7 @@ std::string nativeJson(const std::string& className, const std::vector<NativeEnt
   std::string out;
   for (const NativeEntry& e : entries) {
     out += "{\"class\": " + json(className) + ", \"name\": " + json(e.method.name) + ", \"descriptor\": " +
-           json(e.method.descriptor) + ", \"static\": " + (e.method.isStatic ? "true" : "false") +
+           json(e.method.descriptor()) + ", \"static\": " + (e.method.isStatic() ? "true" : "false") +
            ", \"shortName\": " + json(e.shortName) + ", \"longName\": " + json(e.longName) +
            ", \"prototype\": " + json(e.prototype) + "}\n";
   }
@@ -56,7 +52,7 @@ std::string nativeRegisterTable(const std::string& className, const std::vector<
   out += "#ifdef __cplusplus\n}\n#endif\n\n";
   out += "static const JNINativeMethod natives_" + jniEscaped(className) + "[] = {\n";
   for (const NativeEntry& e : entries) {
-    out += "    {(char *) " + cStringLiteral(e.method.name) + ", (char *) " + cStringLiteral(e.method.descriptor) +
+    out += "    {(char *) " + cStringLiteral(e.method.name) + ", (char *) " + cStringLiteral(e.method.descriptor()) +
            ", (void *) " + e.function + "},\n";
   }
   return out + "};\n";

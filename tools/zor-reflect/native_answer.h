@@ -11,28 +11,19 @@
 
 namespace zor_reflect {
 
-/// A method the class declares, as the reflection helpers describe it
-/// (modified UTF-8).
-struct DeclaredMethod {
-  std::string name;
-  std::string descriptor;
-  int modifiers = 0;  ///< java.lang.reflect.Modifier bits
-};
-
 /// One native method and what its C side needs.
 struct NativeEntry {
-  NativeMethod method;
+  Member method;
   std::string shortName;  ///< Java_pkg_Class_name
   std::string longName;   ///< the short name, "__" and the escaped parameters
   std::string function;   ///< the one javac -h takes: long for a native overload, else short
   std::string prototype;  ///< the C prototype of `function`, on one line
 };
 
-/// The native methods among `methods` of the class `className` (binary name,
-/// as the VM names it), in the order given. Throws std::invalid_argument for
-/// a malformed descriptor.
-std::vector<NativeEntry> nativeEntries(const std::string& className, const std::vector<DeclaredMethod>& methods,
-                                       const ThrowableTest& isThrowable);
+/// The native methods among `members`, the members that one class declares
+/// (their declaring class is the binary name the VM names the class by), in
+/// the order given. Throws std::invalid_argument for a malformed descriptor.
+std::vector<NativeEntry> nativeEntries(const std::vector<Member>& members, const ThrowableTest& isThrowable);
 
 /// Text of modified UTF-8 made ready for output (the tool's escaping).
 using TextFormat = std::function<std::string(const std::string&)>;

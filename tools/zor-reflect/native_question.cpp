@@ -21,18 +21,16 @@ int answerNative(Session& session, const Question& q, const Options& options, Ou
     const LoadedClass loaded = loadClass(session, className);
     std::vector<NativeEntry> entries;
     if (loaded.type != nullptr) {
-      // The methods the class declares (a native method is never a bridge).
-      std::vector<DeclaredMethod> methods;
-      for (const MemberRow& row : session.members(loaded.type, nullptr, cJBReflFlags::METHODNAME_MATCH_EXACTCASE)) {
-        if (row.kind == "method") methods.push_back({row.name, row.descriptor, row.modifiers});
-      }
+      // The members the class declares (a native method is never a bridge).
+      const std::vector<Member> members =
+          session.members(loaded.type, nullptr, cJBReflFlags::METHODNAME_MATCH_EXACTCASE);
       // Throwable and its subclasses are jthrowable in a prototype, as javac
       // has them; a class that cannot be loaded is a plain jobject.
       auto isThrowable = [&](const std::string& name) {
         const ClassEntry& entry = session.lookUp(name);
         return entry.type != nullptr && isThrowableClass(env, entry.type);
       };
-      entries = nativeEntries(loaded.name, methods, isThrowable);
+      entries = nativeEntries(members, isThrowable);
     }
     if (entries.empty()) {
       Answer answer;

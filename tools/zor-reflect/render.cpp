@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "modifiers.h"
 #include "text.h"
 
 namespace zor_reflect {
@@ -17,22 +18,29 @@ std::string itemValue(const Item& item, bool json) {
   return json ? jsonString(item.value) : plainText(item.value);
 }
 
+namespace {
+
+// "public static final": the access and the modifiers a JNI caller cares for.
+std::string modifiersOf(const Member& row) { return modifiersText(row.modifiers, row.kind != Member::Field); }
+
 // A row's modifiers besides its access, as the items of a JSON array.
-std::string modifiersJson(const MemberRow& row) {
+std::string modifiersJson(const Member& row) {
   std::string out;
-  for (const std::string& word : modifierWords(row.modifiers, row.kind != "field")) {
+  for (const std::string& word : modifierWords(row.modifiers, row.kind != Member::Field)) {
     out += (out.empty() ? "\"" : ", \"") + word + "\"";
   }
   return out;
 }
 
+}  // namespace
+
 // The JSON members of one row, without braces.
-std::string rowJson(const MemberRow& row) {
+std::string rowJson(const Member& row) {
   // The same keys for every kind: type is the field type or the return type
   // (V for a constructor), and a constructor is never static.
-  return "\"kind\": \"" + row.kind + "\", \"name\": " + jsonString(row.name) + ", \"descriptor\": " +
-         jsonString(row.descriptor) + ", \"type\": " + jsonString(row.type()) +
-         ", \"static\": " + (row.isStatic && row.kind != "ctor" ? "true" : "false") +
+  return std::string("\"kind\": \"") + row.kindWord() + "\", \"name\": " + jsonString(row.name) +
+         ", \"descriptor\": " + jsonString(row.descriptor()) + ", \"type\": " + jsonString(row.type()) +
+         ", \"static\": " + (row.isStatic() ? "true" : "false") +
          ", \"declaringClass\": " + jsonString(row.declaringClass) + ", \"access\": \"" + accessWord(row.modifiers) +
          "\", \"modifiers\": [" + modifiersJson(row) + "]";
 }
@@ -55,13 +63,13 @@ std::string render(const Answer& answer, bool json) {
     return out;
   }
   if (json) {
-    for (const MemberRow& row : answer.rows) out += "{\"class\": " + jsonString(answer.items[0].value) + ", " + rowJson(row) + "}\n";
+    for (const Member& row : answer.rows) out += "{\"class\": " + jsonString(answer.items[0].value) + ", " + rowJson(row) + "}\n";
     return out;
   }
   // A table as javap's listing would have it, one member a line.
   std::vector<std::vector<std::string>> cells{{"kind", "modifiers", "name", "descriptor", "type", "declared in"}};
-  for (const MemberRow& row : answer.rows) {
-    cells.push_back({row.kind, row.modifiersText(), plainText(row.name), plainText(row.descriptor),
+  for (const Member& row : answer.rows) {
+    cells.push_back({row.kindWord(), modifiersOf(row), plainText(row.name), plainText(row.descriptor()),
                      plainText(row.type()), plainText(row.declaringClass)});
   }
   std::vector<size_t> widths(cells[0].size(), 0);
@@ -95,11 +103,12 @@ std::string renderLine(const Answer& answer, bool json) {
   for (const Item& item : answer.items) {
     out += (out.empty() ? "" : "\t") + item.key + ": " + itemValue(item, false);
   }
-  for (const MemberRow& row : answer.rows) {
-    std::string modifiers = row.modifiersText();
+  for (const Member& row : answer.rows) {
+    std::string modifiers = modifiersOf(row);
     std::replace(modifiers.begin(), modifiers.end(), ' ', ',');
-    out += "\tmember: " + row.kind + (row.kind == "ctor" ? "" : row.isStatic ? " static" : " instance") + " " +
-           plainText(row.name) + " " + plainText(row.descriptor) + " " + plainText(row.declaringClass) + " " +
+    out += std::string("\tmember: ") + row.kindWord() +
+           (row.kind == Member::Constructor ? "" : row.isStatic() ? " static" : " instance") + " " +
+           plainText(row.name) + " " + plainText(row.descriptor()) + " " + plainText(row.declaringClass) + " " +
            modifiers;
   }
   return out + "\n";

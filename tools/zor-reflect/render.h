@@ -12,7 +12,7 @@ namespace zor_reflect {
 std::string itemValue(const Item& item, bool json);
 
 /// The JSON members of one row, without braces (the same keys for every kind).
-std::string rowJson(const MemberRow& row);
+std::string rowJson(const Member& row);
 
 /// The JSON members of an answer's keys, without braces.
 std::string itemsJson(const Answer& answer);

@@ -181,7 +181,7 @@ const ClassEntry& Session::lookUp(const std::string& name) {
   return classes_.emplace(name, entry).first->second;
 }
 
-std::vector<MemberRow> Session::members(jclass type, const char* name, cJBReflFlags flags, bool declared) {
+std::vector<Member> Session::members(jclass type, const char* name, cJBReflFlags flags, bool declared) {
   jvalue args[3];
   args[0].l = type;
   args[1].l = newString(name);
@@ -192,11 +192,11 @@ std::vector<MemberRow> Session::members(jclass type, const char* name, cJBReflFl
   return rowsOf(lines);
 }
 
-std::vector<MemberRow> Session::publicMembers(jclass type) {
+std::vector<Member> Session::publicMembers(jclass type) {
   if (publicHelper_ == nullptr) {
     publicHelper_ = cJBJNI::FindClass(env_, "com/morvik/javab/ReflPublic", cJBJNI::GLOBAL_REF, "zor-reflect");
     describePublic_ = cJBJNI::GetStaticMethodID(env_, publicHelper_, "describePublicMembers",
-                                                "(Ljava/lang/Class;)Ljava/lang/String;");
+                                                cJBDescriptor<jstring(jclass)>::value);
   }
   jvalue args[1];
   args[0].l = type;
@@ -205,33 +205,32 @@ std::vector<MemberRow> Session::publicMembers(jclass type) {
   return rowsOf(answer != nullptr ? takeText(env_, answer) : std::string());
 }
 
-std::vector<MemberRow> Session::rowsOf(const std::string& lines) {
-  std::vector<MemberRow> rows;
+std::vector<Member> Session::rowsOf(const std::string& lines) {
+  std::vector<Member> rows;
   size_t start = 0;
   while (start < lines.size()) {
     size_t end = lines.find('\n', start);
     if (end == std::string::npos) end = lines.size();
     std::string line = lines.substr(start, end - start);
     size_t tab = line.find('\t');
-    MemberRow row;
-    row.kind = line.substr(0, tab);
-    if (tab != std::string::npos && describedMember(line.substr(tab + 1), &row)) rows.push_back(row);
+    Member row;
+    Member::Kind kind;
+    if (tab != std::string::npos && Member::kindOf(line.substr(0, tab), &kind) &&
+        describedMember(kind, line.substr(tab + 1), &row)) {
+      rows.push_back(row);
+    }
     start = end + 1;
   }
   return rows;
 }
 
 bool Session::selected(bool method, jclass type, const char* name, const char* detail, cJBReflFlags flags,
-                       MemberRow* row) {
+                       Member* row) {
   cJBReflMember member = method ? cJBReflUtil::getMethodMember(env_, type, name, detail, flags)
                                 : cJBReflUtil::getFieldMember(env_, type, name, detail, flags);
-  row->kind = method ? "method" : "field";
   if (!member) return false;
-  row->name = member.name();
-  row->descriptor = member.descriptor();
-  row->isStatic = member.isStatic();
-  row->modifiers = member.modifiers();
-  row->declaringClass = member.declaringClass();
+  *row = Member(method ? Member::Method : Member::Field, member.name(), member.descriptor(), member.modifiers(),
+                member.declaringClass());
   return true;
 }
 
@@ -257,11 +256,11 @@ void Session::bindAdditions() {
   // The additions to the helper classes that zor-reflect uses besides cJBReflUtil.
   helper_ = cJBJNI::FindClass(env_, "com/morvik/javab/ReflObject", cJBJNI::GLOBAL_REF, "zor-reflect");
   describeError_ =
-      cJBJNI::GetStaticMethodID(env_, helper_, "getMembersError", "(Ljava/lang/Class;)Ljava/lang/String;");
+      cJBJNI::GetStaticMethodID(env_, helper_, "getMembersError", cJBDescriptor<jstring(jclass)>::value);
   describeMembers_ = cJBJNI::GetStaticMethodID(env_, helper_, "describeMembers",
-                                               "(Ljava/lang/Class;Ljava/lang/String;I)Ljava/lang/String;");
+                                               cJBDescriptor<jstring(jclass, jstring, jint)>::value);
   describeDeclaredMembers_ = cJBJNI::GetStaticMethodID(env_, helper_, "describeDeclaredMembers",
-                                                       "(Ljava/lang/Class;Ljava/lang/String;I)Ljava/lang/String;");
+                                                       cJBDescriptor<jstring(jclass, jstring, jint)>::value);
 }
 
 jclass Session::load(const std::string& binary, const std::string& name, std::string* failure) {
@@ -306,16 +305,13 @@ std::string Session::unescaped(const std::string& text) {
   return out;
 }
 
-bool Session::describedMember(const std::string& line, MemberRow* row) {
+bool Session::describedMember(Member::Kind kind, const std::string& line, Member* row) {
   size_t a = line.find('\t');
   size_t b = a == std::string::npos ? a : line.find('\t', a + 1);
   size_t c = b == std::string::npos ? b : line.find('\t', b + 1);
   if (c == std::string::npos) return false;
-  row->name = unescaped(line.substr(0, a));
-  row->descriptor = unescaped(line.substr(a + 1, b - a - 1));
-  row->modifiers = std::atoi(line.substr(b + 1, c - b - 1).c_str());
-  row->isStatic = (row->modifiers & 0x0008) != 0;  // Modifier.STATIC
-  row->declaringClass = unescaped(line.substr(c + 1));
+  *row = Member(kind, unescaped(line.substr(0, a)), unescaped(line.substr(a + 1, b - a - 1)),
+                std::atoi(line.substr(b + 1, c - b - 1).c_str()), unescaped(line.substr(c + 1)));
   return true;
 }
 

@@ -53,16 +53,16 @@ public:
   // The members that describeMembers lists (describeDeclaredMembers with
   // `declared`: what the class itself declares, as javap -p lists it); a null
   // name lists all.
-  std::vector<MemberRow> members(jclass type, const char* name, cJBReflFlags flags, bool declared = false);
+  std::vector<Member> members(jclass type, const char* name, cJBReflFlags flags, bool declared = false);
 
   // The public members, declared and inherited, that the helper's
   // describePublicMembers lists (ReflPublic, bound on first use).
-  std::vector<MemberRow> publicMembers(jclass type);
+  std::vector<Member> publicMembers(jclass type);
 
   // The one method (or field) that the name and the signature (or type)
   // select under the flags, as cJBReflUtil's member queries tell it.
   bool selected(bool method, jclass type, const char* name, const char* detail, cJBReflFlags flags,
-                MemberRow* row);
+                Member* row);
 
   // Ends the process at once with `status`, without stopping the VM, when
   // nothing waits for the VM's end (see session.cpp): its shutdown would only
@@ -93,10 +93,10 @@ private:
   static std::string unescaped(const std::string& text);
 
   // The rows of description lines ("kind \t" and a member each).
-  static std::vector<MemberRow> rowsOf(const std::string& lines);
+  static std::vector<Member> rowsOf(const std::string& lines);
 
   // Reads "name \t descriptor \t modifiers \t declaring class".
-  static bool describedMember(const std::string& line, MemberRow* row);
+  static bool describedMember(Member::Kind kind, const std::string& line, Member* row);
 
   // A batch asks many questions about one class, so classes stay loaded
   // between questions; at most this many, so that a batch of ever new class

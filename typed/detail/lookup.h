@@ -60,21 +60,21 @@ struct MemberName {
 };
 
 // A failed step of a lookup, thrown again as the same kind of exception
-// (a Java exception stays a cJBExceptJavaException, so a handler that keeps
-// the throwable still matches it) with a message that names the member.
+// with a message that names the member: a Java exception (`java`) stays a
+// cJBExceptJavaException that carries the same Java object.
 [[noreturn]] inline void rethrowFor(const MemberName& member, const char* step,
-                                    bool javaException) {
+                                    const cJBExceptJavaException* java) {
   if (member.kind == MemberKind::Class) {
-    if (javaException) throw cJBExceptJavaException("%s failed for class %s", step, member.className);
-    throw cJBExceptJNIFailure("%s failed for class %s", step, member.className);
+    if (java) throw cJBExceptJavaExceptionStd(*java, "%s failed for class %s", step, member.className);
+    throw cJBExceptJNIFailureStd("%s failed for class %s", step, member.className);
   }
   const char* format = "%s failed for %s %s with descriptor %s in class %s";
-  if (javaException) {
-    throw cJBExceptJavaException(format, step, memberKindName(member.kind), member.name,
-                                 member.descriptor, member.className);
+  if (java) {
+    throw cJBExceptJavaExceptionStd(*java, format, step, memberKindName(member.kind), member.name,
+                                    member.descriptor, member.className);
   }
-  throw cJBExceptJNIFailure(format, step, memberKindName(member.kind), member.name,
-                            member.descriptor, member.className);
+  throw cJBExceptJNIFailureStd(format, step, memberKindName(member.kind), member.name,
+                               member.descriptor, member.className);
 }
 
 // The message of a failed step: the wrapper's name.
@@ -90,13 +90,13 @@ ZOR_EBUTIL_TYPED_COLD inline jclass lookUpClass(JNIEnv* env, std::atomic<jclass>
   try {
     found = cJBJNI::FindClass(env, member.className, cJBJNI::GLOBAL_REF, member.className);
   } catch (cJBExceptJavaException& e) {
-    rethrowFor(member, messageOf(e), true);
+    rethrowFor(member, messageOf(e), &e);
   } catch (cJBExceptJNIFailure& e) {
-    rethrowFor(member, messageOf(e), false);
+    rethrowFor(member, messageOf(e), nullptr);
   }
   // FindClass found the class but the VM would not make a global reference
   // (FindClass has reported it).
-  if (found == nullptr) rethrowFor(member, "NewGlobalRef", false);
+  if (found == nullptr) rethrowFor(member, "NewGlobalRef", nullptr);
   jclass expected = nullptr;
   if (slot.compare_exchange_strong(expected, found, std::memory_order_acq_rel,
                                    std::memory_order_acquire)) {
@@ -129,9 +129,9 @@ ID lookUpID(JNIEnv* env, jclass clazz, const MemberName& member) {
     }
   } catch (cJBExceptJavaException& e) {
     // Looking a member up initialises its class; its initialiser threw.
-    rethrowFor(member, messageOf(e), true);
+    rethrowFor(member, messageOf(e), &e);
   } catch (cJBExceptJNIFailure&) {
-    throw cJBExceptJNIFailure("class %s has no %s %s with descriptor %s", member.className,
+    throw cJBExceptJNIFailureStd("class %s has no %s %s with descriptor %s", member.className,
                               memberKindName(member.kind), member.name, member.descriptor);
   }
 }

@@ -4,8 +4,11 @@
 
 #include <jni.h>
 
+#include <exception>
 #include <new>
 #include <stdexcept>
+#include <string>
+#include <thread>
 
 #include <zor_ebutil/zor_ebutil.h>
 
@@ -64,6 +67,34 @@ int body(JNIEnv* env, int kind) {
       }
       return 0;
     }
+    case 11: throw std::invalid_argument("bad argument");
+    case 12: throw std::out_of_range("out of range");
+    case 13: {  // a message cut at the limit, in the middle of a character
+      std::string euros;
+      for (int i = 0; i < 341; ++i) euros += "\xE2\x82\xAC";
+      throw cJBExcept("%s", euros.c_str());
+    }
+    case 14: {  // a lookup that fails: the message says what it looked for
+      cJBLocalRef<jclass> integer(
+          env, cJBJNI::FindClass(env, "java.lang.Integer", cJBJNI::LOCAL_REF, "Integer"));
+      cJBJNI::GetMethodID(env, integer.get(), "nothing", "()V");
+      return 0;
+    }
+    case 15:
+      cJBJNI::ThrowNew(env, "java.lang.IllegalStateException", "thrown new \xF0\x9F\x98\x80");
+      return 15;
+    case 16:  // no Throwable
+      cJBJNI::ThrowNew(env, "java/lang/Thread", "never");
+      return 16;
+    case 17:  // a Throwable without a constructor that takes a String
+      cJBJNI::ThrowNew(env, "java.lang.ThreadDeath", "never");
+      return 17;
+    case 18:
+      cJBJNI::ThrowNew(env, "java.lang.IllegalStateException", nullptr);
+      return 18;
+    case 19:  // no such class: FindClass's Java exception
+      cJBJNI::ThrowNew(env, "no.such.Clazz", "never");
+      return 19;
     default: throw std::out_of_range("no such kind");
   }
 }
@@ -113,6 +144,30 @@ JNIEXPORT void JNICALL Java_zortest_owned_NativeBoundaryTest_callBack(JNIEnv* en
     } catch (cJBExceptJavaException&) {
       throw;  // the frame is popped by now
     }
+  });
+}
+
+// Runs the callback on a thread of its own that the library attaches, which
+// catches the Java exception as C++ and hands it back: thrown again here,
+// after the worker has ended, it reaches Java as the callback's own object.
+JNIEXPORT void JNICALL Java_zortest_owned_NativeBoundaryTest_callBackOnWorker(JNIEnv* env, jclass,
+                                                                              jobject runnable) {
+  cJBNative(env, [&] {
+    cJBGlobalRef<jobject> task(env, runnable);
+    std::exception_ptr failure;
+    std::thread worker([&] {
+      try {
+        cJBThreadScope scope("worker");
+        JNIEnv* own = scope.env();
+        cJBLocalRef<jclass> cls(own, cJBJNI::GetObjectClass(own, task.get(), cJBJNI::LOCAL_REF, "cls"));
+        jmethodID run = cJBJNI::GetMethodID(own, cls.get(), "run", "()V");
+        cJBJNI::CallVoidMethod(own, task.get(), run, "run");
+      } catch (...) {
+        failure = std::current_exception();
+      }
+    });
+    worker.join();
+    if (failure) std::rethrow_exception(failure);
   });
 }
 

@@ -13,34 +13,62 @@ import java.util.List;
 import java.util.Map;
 
 
-/** The field table of a class file, for the fields that reflection does not show. */
+/**
+ * What a class file tells that reflection does not: the fields that the JDK's reflection filter
+ * hides, and where the class's bridge methods lead (the methods their code invokes).
+ */
 final class ReflClassFile {
     private ReflClassFile() {}
 
+    /** The class file's ACC_BRIDGE bit of a method, which {@link Modifier} does not name. */
+    static final int BRIDGE = 0x0040;
+
     /** Adds to the list the fields that the class file declares and the list lacks. */
     static void addHidden(Class<?> type, List<Member> list) {
-        List<Object[]> declared = read(type);
-        if (declared == null || declared.size() <= list.size()) {
+        Parsed file = read(type, false);
+        if (file == null || file.fields.size() <= list.size()) {
             return;
         }
         Map<String, Boolean> shown = new HashMap<String, Boolean>(list.size() * 2);
         for (Member m : list) {
             shown.put(m.name, Boolean.TRUE);
         }
-        for (Object[] f : declared) {
-            String name = (String) f[0];
+        for (String[] f : file.fields) {
+            String name = f[0];
             if (shown.containsKey(name)) {
                 continue;
             }
-            Class<?> fieldType = typeOf((String) f[1], type);
+            Class<?> fieldType = typeOf(f[1], type);
             if (fieldType != null) {
-                list.add(Member.field(name, type, ((Integer) f[2]).intValue(), fieldType));
+                list.add(Member.field(name, type, Integer.parseInt(f[2]) & FIELD_MODIFIERS, fieldType));
             }
         }
     }
 
-    /** Name, descriptor and access flags of each field in the class file; null if unreadable. */
-    private static List<Object[]> read(Class<?> type) {
+    /**
+     * The bridge methods of the class that stand for a method of the class itself: those whose
+     * code invokes a method of the class (the class file's own name as the owner) with the
+     * bridge's name, as the covariant and erasure bridges of javac, Kotlin and Scala do. A
+     * visibility bridge (javac's copy of a non-public superclass's public method, which invokes
+     * the superclass's) or a bridge to a method of another name (Kotlin's size() for getSize())
+     * is not among them. The keys are name and descriptor ("make()Ljava/lang/Object;"); null if
+     * the class file cannot be read or holds code this reader does not know.
+     */
+    static Map<String, Boolean> ownBridges(Class<?> type) {
+        Parsed file = read(type, true);
+        return file == null ? null : file.ownBridges;
+    }
+
+    /** The parts of a class file that the two questions above need. */
+    private static final class Parsed {
+        /** Name, descriptor and access flags (decimal) of each field. */
+        final List<String[]> fields = new ArrayList<String[]>();
+        /** Name and descriptor of each bridge method that invokes its own class's method of its name. */
+        final Map<String, Boolean> ownBridges = new HashMap<String, Boolean>();
+    }
+
+    /** The class file of the class, as far as asked (bridges' code only with `bridges`); null if unreadable. */
+    private static Parsed read(Class<?> type, boolean bridges) {
         InputStream in = null;
         try {
             in = type.getResourceAsStream("/" + type.getName().replace('.', '/') + ".class");
@@ -55,33 +83,78 @@ final class ReflClassFile {
             data.readUnsignedShort();
             int count = data.readUnsignedShort();
             String[] utf8 = new String[count];
+            // For a class, a name-and-type or a method reference: the two indexes it holds.
+            int[] first = new int[count];
+            int[] second = new int[count];
             for (int i = 1; i < count; i++) {
                 int tag = data.readUnsignedByte();
                 switch (tag) {
                     case 1: utf8[i] = data.readUTF(); break;
-                    case 7: case 8: case 16: case 19: case 20: skip(data, 2); break;
+                    case 7: first[i] = data.readUnsignedShort(); break;
+                    case 10: case 11: case 12:
+                        first[i] = data.readUnsignedShort();
+                        second[i] = data.readUnsignedShort();
+                        break;
+                    case 8: case 16: case 19: case 20: skip(data, 2); break;
                     case 15: skip(data, 3); break;
-                    case 3: case 4: case 9: case 10: case 11: case 12: case 17: case 18: skip(data, 4); break;
+                    case 3: case 4: case 9: case 17: case 18: skip(data, 4); break;
                     case 5: case 6: skip(data, 8); i++; break;
                     default: return null;
                 }
             }
-            skip(data, 6); // access flags, this class, superclass
+            skip(data, 2); // access flags
+            int thisClass = data.readUnsignedShort();
+            String self = thisClass < count ? utf8[first[thisClass]] : null;
+            skip(data, 2); // superclass
             skip(data, 2 * data.readUnsignedShort());
+            Parsed result = new Parsed();
             int fields = data.readUnsignedShort();
-            List<Object[]> result = new ArrayList<Object[]>(fields);
             for (int i = 0; i < fields; i++) {
                 int access = data.readUnsignedShort();
                 String name = utf8[data.readUnsignedShort()];
                 String desc = utf8[data.readUnsignedShort()];
-                for (int a = data.readUnsignedShort(); a > 0; a--) {
-                    skip(data, 2);
-                    skip(data, data.readInt() & 0xFFFFFFFFL);
-                }
+                skipAttributes(data);
                 if (name == null || desc == null) {
                     return null;
                 }
-                result.add(new Object[] {name, desc, Integer.valueOf(access & FIELD_MODIFIERS)});
+                result.fields.add(new String[] {name, desc, Integer.toString(access)});
+            }
+            if (!bridges) {
+                return result;
+            }
+            int methods = data.readUnsignedShort();
+            for (int i = 0; i < methods; i++) {
+                int access = data.readUnsignedShort();
+                String name = utf8[data.readUnsignedShort()];
+                String desc = utf8[data.readUnsignedShort()];
+                if (name == null || desc == null || self == null) {
+                    return null;
+                }
+                boolean own = false;
+                for (int a = data.readUnsignedShort(); a > 0; a--) {
+                    String attribute = utf8[data.readUnsignedShort()];
+                    long length = data.readInt() & 0xFFFFFFFFL;
+                    if ((access & BRIDGE) == 0 || !"Code".equals(attribute)) {
+                        skip(data, length);
+                        continue;
+                    }
+                    skip(data, 4); // max_stack, max_locals
+                    int codeLength = data.readInt();
+                    if (codeLength < 0 || codeLength + 8L > length) {
+                        return null;
+                    }
+                    byte[] code = new byte[codeLength];
+                    data.readFully(code);
+                    skip(data, length - 8 - codeLength);
+                    int calls = callsOwn(code, name, self, utf8, first, second);
+                    if (calls < 0) {
+                        return null;
+                    }
+                    own = calls > 0;
+                }
+                if (own) {
+                    result.ownBridges.put(name + desc, Boolean.TRUE);
+                }
             }
             return result;
         } catch (IOException e) {
@@ -99,9 +172,85 @@ final class ReflClassFile {
         }
     }
 
+    /**
+     * 1 if the code invokes a method named `name` of the class `self` (invokevirtual,
+     * invokespecial, invokestatic or invokeinterface), 0 if not, -1 for code this reader cannot
+     * walk.
+     */
+    private static int callsOwn(byte[] code, String name, String self, String[] utf8, int[] first, int[] second) {
+        int pc = 0;
+        while (pc < code.length) {
+            int op = code[pc] & 0xFF;
+            if (op >= 0xB6 && op <= 0xB9) {
+                if (pc + 2 >= code.length) {
+                    return -1;
+                }
+                int ref = ((code[pc + 1] & 0xFF) << 8) | (code[pc + 2] & 0xFF);
+                if (ref <= 0 || ref >= first.length) {
+                    return -1;
+                }
+                int owner = first[ref];
+                int nameAndType = second[ref];
+                if (owner <= 0 || owner >= first.length || nameAndType <= 0 || nameAndType >= first.length) {
+                    return -1;
+                }
+                if (self.equals(utf8[first[owner]]) && name.equals(utf8[first[nameAndType]])) {
+                    return 1;
+                }
+            }
+            int length = instructionLength(code, pc);
+            if (length <= 0) {
+                return -1;
+            }
+            pc += length;
+        }
+        return 0;
+    }
+
+    /** The length of the instruction at pc (JVMS 6.5), or 0 for an opcode that does not exist. */
+    private static int instructionLength(byte[] code, int pc) {
+        int op = code[pc] & 0xFF;
+        if (op == 0xAA || op == 0xAB) {
+            // tableswitch, lookupswitch: padding to a multiple of four, then the table.
+            int at = pc + 1 + ((4 - (pc + 1) % 4) % 4);
+            if (at + 12 > code.length) {
+                return 0;
+            }
+            long entries = op == 0xAA
+                    ? (long) readInt(code, at + 8) - readInt(code, at + 4) + 1
+                    : 2L * readInt(code, at + 4);
+            long end = at + (op == 0xAA ? 12 : 8) + 4 * entries;
+            return entries < 0 || end > code.length ? 0 : (int) (end - pc);
+        }
+        if (op == 0xC4) {
+            // wide: iinc takes two more bytes than the loads and stores.
+            return pc + 1 < code.length && (code[pc + 1] & 0xFF) == 0x84 ? 6 : 4;
+        }
+        return op < LENGTHS.length() ? LENGTHS.charAt(op) - '0' : 0;
+    }
+
+    /** The length of each fixed-size instruction by opcode (0: none, or one sized above). */
+    private static final String LENGTHS =
+            "1111111111111111" + "2323322222111111" + "1111111111111111" + "1111112222211111" // 0x00-0x3F
+            + "1111111111111111" + "1111111111111111" + "1111111111111111" + "1111111111111111" // 0x40-0x7F
+            + "1111311111111111" + "1111111113333333" + "3333333332001111" + "1133333335532311" // 0x80-0xBF
+            + "3311043355";                                                                      // 0xC0-0xC9
+
+    private static int readInt(byte[] code, int at) {
+        return ((code[at] & 0xFF) << 24) | ((code[at + 1] & 0xFF) << 16) | ((code[at + 2] & 0xFF) << 8)
+                | (code[at + 3] & 0xFF);
+    }
+
     /** The modifier bits of a field's access flags that reflection gives for a field. */
     private static final int FIELD_MODIFIERS = Modifier.PUBLIC | Modifier.PRIVATE | Modifier.PROTECTED
             | Modifier.STATIC | Modifier.FINAL | Modifier.VOLATILE | Modifier.TRANSIENT | ReflIndex.SYNTHETIC;
+
+    private static void skipAttributes(DataInputStream data) throws IOException {
+        for (int a = data.readUnsignedShort(); a > 0; a--) {
+            skip(data, 2);
+            skip(data, data.readInt() & 0xFFFFFFFFL);
+        }
+    }
 
     private static void skip(DataInputStream data, long n) throws IOException {
         while (n > 0) {

@@ -145,6 +145,15 @@ final class ReflDescriptors {
         return "L" + c.getName().replace('.', '/') + ";";
     }
 
+    /** JNI descriptor of a method: "(ILjava/lang/String;)V". */
+    static String descriptor(java.lang.reflect.Method m) {
+        StringBuilder text = new StringBuilder(64).append('(');
+        for (Class<?> p : m.getParameterTypes()) {
+            text.append(descriptor(p));
+        }
+        return text.append(')').append(descriptor(m.getReturnType())).toString();
+    }
+
     private static char primitiveLetter(Class<?> c) {
         if (c == int.class) return 'I';
         if (c == long.class) return 'J';

@@ -65,17 +65,21 @@ final class ReflIndex {
          * apart (a class file may hold methods that differ in their return type alone).
          */
         final String key;
-        /** A compiler's bridge method: it overrides along the hierarchy, but is never answered. */
-        final boolean bridge;
+        /**
+         * A compiler's bridge that stands for a method of its own class of the same name (a
+         * covariant or erasure bridge, see {@link #declaredMethods}): it overrides along the
+         * hierarchy, but is never answered. Every other bridge is a member like any method.
+         */
+        final boolean ownBridge;
         /** Made by a compiler, not written in the source; a declared twin is preferred to it. */
         final boolean synthetic;
 
         private Member(String name, Class<?> owner, int modifiers, Class<?>[] types, Class<?> returnType,
-                boolean bridge, boolean synthetic) {
+                boolean ownBridge, boolean synthetic) {
             this.name = name;
             this.owner = owner;
             this.modifiers = modifiers;
-            this.bridge = bridge;
+            this.ownBridge = ownBridge;
             this.synthetic = synthetic;
             this.types = types;
             this.typeDescs = new String[types.length];
@@ -98,9 +102,13 @@ final class ReflIndex {
             }
         }
 
-        static Member of(Method m) {
+        /**
+         * A method; a bridge never counts as synthetic here: one that is a member stands for a
+         * method that a Java compiler sees (a non-public superclass's, or the one it calls).
+         */
+        static Member of(Method m, boolean ownBridge) {
             return new Member(m.getName(), m.getDeclaringClass(), m.getModifiers(), m.getParameterTypes(),
-                    m.getReturnType(), m.isBridge(), m.isSynthetic());
+                    m.getReturnType(), ownBridge, m.isSynthetic() && !m.isBridge());
         }
 
         static Member of(Constructor<?> c) {
@@ -379,12 +387,33 @@ final class ReflIndex {
         }
     }
 
-    /** Declared methods, bridges included; null if they cannot be read. */
+    /**
+     * Declared methods, bridges included; null if they cannot be read. A bridge stands for a
+     * method of its own class, and is no member of its own, when its code invokes a method of
+     * the class with the bridge's name (the class file tells, {@link ReflClassFile#ownBridges}).
+     * Any other bridge (javac's visibility bridge in a public class for a public method of a
+     * non-public superclass, Kotlin's size() that calls getSize()) is a member, found as JNI's
+     * GetMethodID finds it. When the class file cannot be read, a bridge stands for a method of
+     * its own class if the class declares one of its name and parameter count that is no bridge.
+     */
     private static List<Member> declaredMethods(Class<?> type, String[] problem) {
         try {
-            List<Member> list = new ArrayList<Member>();
-            for (Method m : type.getDeclaredMethods()) {
-                list.add(Member.of(m));
+            Method[] methods = type.getDeclaredMethods();
+            Map<String, Boolean> ownBridges = null;
+            boolean readFile = true;
+            List<Member> list = new ArrayList<Member>(methods.length);
+            for (Method m : methods) {
+                boolean own = false;
+                if (m.isBridge()) {
+                    if (readFile) {
+                        ownBridges = ReflClassFile.ownBridges(type);
+                        readFile = false;
+                    }
+                    own = ownBridges != null
+                            ? ownBridges.containsKey(m.getName() + ReflDescriptors.descriptor(m))
+                            : hasTarget(methods, m);
+                }
+                list.add(Member.of(m, own));
             }
             return list;
         } catch (RuntimeException e) {
@@ -480,15 +509,26 @@ final class ReflIndex {
         return Collections.unmodifiableList(result);
     }
 
-    /** The list without the compiler's bridge methods; null stays null. */
+    /** Whether the class declares a method that is no bridge, of the bridge's name and parameter count. */
+    private static boolean hasTarget(Method[] methods, Method bridge) {
+        for (Method m : methods) {
+            if (!m.isBridge() && m.getName().equals(bridge.getName())
+                    && m.getParameterTypes().length == bridge.getParameterTypes().length) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /** The list without the bridges that stand for a method of their own class; null stays null. */
     private static List<Member> withoutBridges(List<Member> members) {
         if (members == null) {
             return null;
         }
         List<Member> result = new ArrayList<Member>(members.size());
         for (Member m : members) {
-            // A bridge duplicates a real method's name and parameters with an older return type.
-            if (!m.bridge) {
+            // Such a bridge duplicates a real method's name and parameters with an older return type.
+            if (!m.ownBridge) {
                 result.add(m);
             }
         }
@@ -515,7 +555,8 @@ final class ReflIndex {
      * last in the order of the direct supertypes (superclass first, then the interfaces as
      * declared), as a later supertype overrides an earlier one in Scala's trait linearisation.
      * Methods that differ in their return type alone are different members, all kept; a bridge
-     * overrides what it stands for but is never answered. The result does not depend on the order
+     * that stands for a method of its own class overrides what it stands for but is never
+     * answered. The result does not depend on the order
      * in which reflection lists a class's methods. Null (unreadable) on either side gives null.
      */
     private static MethodLists inheritMethods(Class<?> type, List<Member> declared, List<ClassInfo> supers) {
@@ -563,7 +604,7 @@ final class ReflIndex {
             if (standing instanceof Member) {
                 Member one = (Member) standing;
                 inheritable.add(one);
-                if (!one.bridge) {
+                if (!one.ownBridge) {
                     visible.add(one);
                 }
                 continue;
@@ -571,7 +612,7 @@ final class ReflIndex {
             List<Member> kept = mostDerived(memberList(standing));
             inheritable.addAll(kept);
             Member answered = answered(kept);
-            if (!answered.bridge) {
+            if (!answered.ownBridge) {
                 visible.add(answered);
             }
         }

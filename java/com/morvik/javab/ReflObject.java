@@ -31,8 +31,10 @@ import com.morvik.javab.ReflDescriptors.Query;
  *     that reach the class from two supertypes make the name ambiguous: both count, and no query
  *     that selects one field by name answers for it. Fields that the JDK's reflection filter hides
  *     from {@code getDeclaredFields} count as declared (read from the class file). A member that
- *     is not inherited hides nothing. Interfaces do not inherit the members of {@code java.lang.Object}. Compiler
- *     bridge methods are never counted.</li>
+ *     is not inherited hides nothing. Interfaces do not inherit the members of {@code java.lang.Object}. A compiler's
+ *     bridge method whose code calls a method of its own class with its name (a covariant or
+ *     erasure bridge) is never counted; every other bridge (javac's visibility bridges, Kotlin's
+ *     size() for getSize()) is a member like any method.</li>
  * <li>Signatures are JNI method descriptors, "(ILjava/lang/String;)V". The return type may be
  *     left out, "(I)", and is then not checked. A given return type must match exactly unless
  *     {@code RETURNTYPE_NOCHECK} is set, in which case it is ignored (but must still be well

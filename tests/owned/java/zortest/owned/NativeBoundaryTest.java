@@ -17,6 +17,8 @@ public final class NativeBoundaryTest {
 
     static native void callBack(Runnable runnable);
 
+    static native void callBackOnWorker(Runnable runnable);
+
     static native String echo(String text);
 
     static native String decode(byte[] utf8);
@@ -42,17 +44,27 @@ public final class NativeBoundaryTest {
             expect(6, RuntimeException.class, "a C++ exception of unknown type was thrown");
             expect(8, RuntimeException.class, "thrown after");
             expect(9, IllegalArgumentException.class, "raised on purpose");
+            // The standard exceptions that have a Java counterpart.
+            expect(11, IllegalArgumentException.class, "bad argument");
+            expect(12, IndexOutOfBoundsException.class, "out of range");
+            // "cJBExcept: " and 341 characters of three bytes, cut to 1023 bytes after the
+            // last whole character: 337 of them.
+            expect(13, RuntimeException.class, "cJBExcept: " + repeat("\u20ac", 337));
+            expect(14, RuntimeException.class,
+                    "cJBExceptJNIFailure: getMethodID: no method nothing with descriptor ()V");
+            expect(15, IllegalStateException.class, "thrown new \ud83d\ude00");
+            expect(16, RuntimeException.class, "cJBExceptJNIFailure: ThrowNew");
+            expect(17, RuntimeException.class, "cJBExceptJNIFailure: ThrowNew");
+            expect(18, IllegalStateException.class, null);
+            expect(19, NoClassDefFoundError.class, "no/such/Clazz");
+            // A Java exception reaches the caller as itself, with or without a handler;
+            // pending when it is thrown again, the other is replaced, never two.
+            expect(7, NumberFormatException.class, "For input string: \"x\"");
+            expect(10, NumberFormatException.class, "For input string: \"x\"");
         }
-        keep(false);
-        expect(7, RuntimeException.class, "cJBExceptJavaException: CallStaticIntMethodV");
         keep(true);
         expect(7, NumberFormatException.class, "For input string: \"x\"");
         check("the keeping handler passes each throwable on", passedOn() == 1, "" + passedOn());
-        // Pending when the kept one is thrown again: replaced by it, never two.
-        expect(10, NumberFormatException.class, "For input string: \"x\"");
-        keep(false);
-        expect(10, RuntimeException.class, "cJBExceptJavaException: CallStaticIntMethodV");
-        keep(true);
 
         // A class of the caller's choice for the library's exceptions; a class that cannot serve
         // gives way to RuntimeException.
@@ -63,11 +75,25 @@ public final class NativeBoundaryTest {
         expectAs(1, "no.such.Clazz", RuntimeException.class, "cJBExceptJNIFailure: FindClass");
         expectAs(1, "java.lang.Object", RuntimeException.class, "cJBExceptJNIFailure: FindClass");
         expectAs(1, "java.lang.Thread", RuntimeException.class, "cJBExceptJNIFailure: FindClass");
-        expectAs(5, "java.lang.IllegalStateException", RuntimeException.class,
+        // The class applies to the standard exceptions and the rest too, not to a Java one.
+        expectAs(5, "java.lang.IllegalStateException", IllegalStateException.class,
                 "boom \u00fc \ud83d\ude00");
+        expectAs(4, "java.lang.IllegalStateException", IllegalStateException.class, "std::bad_alloc");
+        expectAs(4, "no.such.Clazz", OutOfMemoryError.class, "std::bad_alloc");
+        expectAs(11, "no.such.Clazz", IllegalArgumentException.class, "bad argument");
+        expectAs(6, "java.lang.IllegalStateException", IllegalStateException.class,
+                "a C++ exception of unknown type was thrown");
+        expectAs(7, "java.lang.IllegalStateException", NumberFormatException.class,
+                "For input string: \"x\"");
         check("no exception: the result", "returned".equals(runAs(0, "java.lang.Error")), "");
 
-        callBackRethrowsTheSameObject();
+        // The same object from a callback, caught on this thread or on a worker, with the
+        // keeping handler registered and without any handler.
+        for (int round = 0; round < 2; ++round) {
+            keep(round == 0);
+            callBackRethrowsTheSameObject(false);
+            callBackRethrowsTheSameObject(true);
+        }
         keep(false);
 
         conversions();
@@ -79,7 +105,7 @@ public final class NativeBoundaryTest {
         System.out.println("native boundary ok");
     }
 
-    private static void callBackRethrowsTheSameObject() {
+    private static void callBackRethrowsTheSameObject(boolean onWorker) {
         final IllegalStateException thrown = new IllegalStateException("from the callback");
         final StackTraceElement[][] atThrow = new StackTraceElement[1][];
         Runnable callback = new Runnable() {
@@ -92,10 +118,15 @@ public final class NativeBoundaryTest {
         };
         for (int i = 0; i < 3; ++i) {
             try {
-                callBack(callback);
+                if (onWorker) {
+                    callBackOnWorker(callback);
+                } else {
+                    callBack(callback);
+                }
                 check("the callback's exception reaches Java", false, "nothing thrown");
             } catch (IllegalStateException e) {
-                check("the same object", e == thrown, String.valueOf(e));
+                check("the same object" + (onWorker ? " from a worker" : ""), e == thrown,
+                        String.valueOf(e));
                 check("its own message", "from the callback".equals(e.getMessage()), e.getMessage());
                 check("its stack as thrown", java.util.Arrays.equals(e.getStackTrace(), atThrow[0]),
                         java.util.Arrays.toString(e.getStackTrace()));
@@ -155,7 +186,9 @@ public final class NativeBoundaryTest {
             check("kind " + kind + " throws", false, "returned " + result);
         } catch (Throwable t) {
             check("kind " + kind + ": " + type.getName(), t.getClass() == type, t.toString());
-            check("kind " + kind + ": message", message.equals(t.getMessage()), escape(t.getMessage()));
+            check("kind " + kind + ": message",
+                    message == null ? t.getMessage() == null : message.equals(t.getMessage()),
+                    escape(t.getMessage()));
         }
     }
 
@@ -167,6 +200,12 @@ public final class NativeBoundaryTest {
             check(className + ": " + type.getName(), t.getClass() == type, t.toString());
             check(className + ": message", message.equals(t.getMessage()), escape(t.getMessage()));
         }
+    }
+
+    private static String repeat(String s, int times) {
+        StringBuilder out = new StringBuilder();
+        for (int i = 0; i < times; ++i) out.append(s);
+        return out.toString();
     }
 
     private static String escape(String s) {

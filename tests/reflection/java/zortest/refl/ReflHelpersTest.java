@@ -52,6 +52,7 @@ public final class ReflHelpersTest {
         inheritance();
         inheritanceNeedsTheSameLoader();
         otherLanguagesClasses();
+        bridges();
         malformedInput();
         constructors();
         classExistence();
@@ -636,6 +637,82 @@ public final class ReflHelpersTest {
      * twin never wins over the declared method, and a declaration that a more derived interface
      * overrides along one path never wins over that override.
      */
+    /**
+     * A bridge that calls its own class's method of its name is no member; any other bridge is
+     * one, declared by its own class (the class GetMethodID finds it in).
+     */
+    private static void bridges() throws Exception {
+        Class<?> kotlinList = ForeignClasses.get("zortest.foreign.KotlinList");
+        Class<?> kotlinChild = ForeignClasses.get("zortest.foreign.KotlinListChild");
+        Class<?> covariant = ForeignClasses.get("zortest.foreign.Covariant");
+        check("fixture: ShownOverHidden.size() is a bridge",
+                ShownOverHidden.class.getDeclaredMethod("size").isBridge(), true);
+        check("fixture: KotlinList.size() is a bridge", kotlinList.getDeclaredMethod("size").isBridge(), true);
+        String shown = ShownOverHidden.class.getName();
+        Object[][] cases = {
+            // class, name, flags, count, describeMethod(class, name, null, flags)
+            {ShownOverHidden.class, "size", SUP | EXACT, 1, "size\t()I\t4161\t" + shown},
+            {ShownOverHidden.class, "size", EXACT, 1, "size\t()I\t4161\t" + shown},
+            {ShownOverHidden.class, "label", SUP | EXACT, 1,
+                "label\t(Ljava/lang/String;)Ljava/lang/String;\t4161\t" + shown},
+            {ShownOverHidden.class, "count", SUP | EXACT, 1, "count\t()I\t1\t" + shown},
+            {kotlinList, "size", SUP | EXACT, 1, "size\t()I\t4161\tzortest.foreign.KotlinList"},
+            {kotlinList, "getSize", SUP | EXACT, 1, "getSize\t()I\t1025\tzortest.foreign.KotlinList"},
+            {kotlinChild, "size", SUP | EXACT, 1, "size\t()I\t4161\tzortest.foreign.KotlinList"},
+            {kotlinChild, "size", EXACT, 0, null},
+            // the covariant bridge make()Object calls make()String: one member
+            {covariant, "make", SUP | EXACT, 1, "make\t()Ljava/lang/String;\t1\tzortest.foreign.Covariant"},
+            {covariant, "make", EXACT, 1, "make\t()Ljava/lang/String;\t1\tzortest.foreign.Covariant"},
+            {Derived.class, "make", SUP | EXACT, 1, "make\t()Ljava/lang/String;\t1\t" + Derived.class.getName()},
+            {String.class, "compareTo", SUP | EXACT, 1, "compareTo\t(Ljava/lang/String;)I\t1\tjava.lang.String"},
+            {StringBuilder.class, "capacity", SUP | EXACT, 1, "capacity\t()I\t4161\tjava.lang.StringBuilder"},
+        };
+        for (Object[] c : cases) {
+            check("bridges: doesClassHaveMethod" + row(c), ReflObject.doesClassHaveMethod(cls(c[0]), str(c[1]),
+                    num(c[2])), c[3]);
+            check("bridges: describeMethod" + row(c), ReflObject.describeMethod(cls(c[0]), str(c[1]), null,
+                    num(c[2])), c[4]);
+        }
+        // Only the class file tells that Sizes's bridge size()I stands for getSize(), not size()J.
+        Class<?> sizes = ForeignClasses.get("zortest.foreign.Sizes");
+        check("bridges: doesClassHaveMethod(Sizes, size, 3): the bridge and size()J",
+                ReflObject.doesClassHaveMethod(sizes, "size", SUP | EXACT), 2);
+        check("bridges: describeMethod(Sizes, size, ()I, 3)", ReflObject.describeMethod(sizes, "size", "()I", 3),
+                "size\t()I\t4161\tzortest.foreign.Sizes");
+        // Without a class file, a bridge beside a method of its name and parameter count that is
+        // no bridge stands for it; one without such a method is a member.
+        Object[][] withoutFile = {
+            {"zortest.foreign.Sizes", "size", 1},
+            {"zortest.foreign.Covariant", "make", 1},
+            {"zortest.foreign.KotlinList", "size", 1},
+        };
+        for (Object[] c : withoutFile) {
+            check("bridges without the class file: doesClassHaveMethod(" + c[0] + ", " + c[1] + ", 3)",
+                    ReflObject.doesClassHaveMethod(ForeignClasses.getWithoutFile(str(c[0])), str(c[1]), SUP | EXACT),
+                    c[2]);
+        }
+        check("bridges without the class file: describeMethod(Covariant, make, null, 3)",
+                ReflObject.describeMethod(ForeignClasses.getWithoutFile("zortest.foreign.Covariant"), "make", null, 3),
+                "make\t()Ljava/lang/String;\t1\tzortest.foreign.Covariant");
+        // A bridge that is a member does not give way to a declared method as a synthetic one does.
+        check("bridges: getSignatureByNameAndSig(HijrahDate, until, null, 13): two, none chosen",
+                ReflObject.getSignatureByNameAndSig(java.time.chrono.HijrahDate.class, "until", null, 13), null);
+        check("bridges: getSignatureByNameAndSig(HijrahDate, until, (Ljava/time/temporal/Temporal;Ljava/time/temporal/TemporalUnit;), 13)",
+                ReflObject.getSignatureByNameAndSig(java.time.chrono.HijrahDate.class, "until",
+                        "(Ljava/time/temporal/Temporal;Ljava/time/temporal/TemporalUnit;)", 13),
+                "(Ljava/time/temporal/Temporal;Ljava/time/temporal/TemporalUnit;)J");
+        check("bridges: getSignatureByNameAndSig(KotlinListChild, SIZE, null, 13)",
+                ReflObject.getSignatureByNameAndSig(kotlinChild, "SIZE", null, 13), "()I");
+        check("bridges: getSignatureByNameAndSig(ShownOverHidden, label, (Ljava/lang/String;), 13)",
+                ReflObject.getSignatureByNameAndSig(ShownOverHidden.class, "label", "(Ljava/lang/String;)", 13),
+                "(Ljava/lang/String;)Ljava/lang/String;");
+        check("bridges: doesClassHaveMethodAndSig(Covariant, make, ()Ljava/lang/Object;, 1)",
+                ReflObject.doesClassHaveMethodAndSig(covariant, "make", "()Ljava/lang/Object;", SUP), 0);
+        check("bridges: describeMembers(ShownOverHidden, null, 3) lists the bridges, not the base's",
+                ReflObject.describeMembers(ShownOverHidden.class, null, SUP | EXACT).contains(
+                        HiddenBase.class.getName()), false);
+    }
+
     private static void otherLanguagesClasses() throws Exception {
         Class<?> base = ForeignClasses.get("zortest.foreign.CollectionsBase");
         Class<?> child = ForeignClasses.get("zortest.foreign.Collections");
@@ -874,6 +951,18 @@ public final class ReflHelpersTest {
                 "Ljava/lang/ClassLoader;");
         check("hidden: getFieldNameUniqueMatch(Class, CLASSLOADER)",
                 ReflObject.getFieldNameUniqueMatch(Class.class, "CLASSLOADER", 1), "classLoader");
+        // The public members for generated code come from the same index: a public field that
+        // reflection hides is there, and of two fields of one name the one field resolution
+        // finds (TwinA's, the first interface).
+        check("hidden: describePublicMembers(Reflection) lists ALL_MEMBERS",
+                com.morvik.javab.ReflPublic.describePublicMembers(Class.forName("jdk.internal.reflect.Reflection"))
+                        .contains("field\tALL_MEMBERS\tLjava/util/Set;\t25\tjdk.internal.reflect.Reflection\n"),
+                true);
+        String twins = com.morvik.javab.ReflPublic.describePublicMembers(TwinBoth.class);
+        check("hidden: describePublicMembers(TwinBoth) fields",
+                twins.substring(0, twins.indexOf("ctor")),
+                "field\tONLY_A\tLjava/lang/String;\t25\tzortest.refl.TwinA\n"
+                        + "field\tTWIN\tI\t25\tzortest.refl.TwinA\n");
     }
 
     /** A class loader of the test's own, to inherit from ClassLoader. */

@@ -11,8 +11,9 @@ import java.util.Map;
 /**
  * Writes minimal class files (version 52) of the shapes that other JVM languages' compilers
  * emit and javac cannot: several methods of one name and parameters that differ in their return
- * type, synthetic twins of declared methods, conflicting default methods. Each method body, if
- * it has one, returns the default value of its return type and does nothing else.
+ * type, synthetic twins of declared methods, conflicting default methods, bridges to methods of
+ * another name. Each method body, if it has one, returns the default value of its return type
+ * and does nothing else, but a bridge's ({@link #bridge}), which calls its target.
  */
 public final class ClassFileWriter {
     public static final int PUBLIC = 0x0001;
@@ -54,7 +55,20 @@ public final class ClassFileWriter {
 
     /** Adds a method; one without {@link #ABSTRACT} gets a body that returns a default value. */
     public ClassFileWriter method(int methodAccess, String methodName, String descriptor) {
-        methods.add(new Object[] {Integer.valueOf(methodAccess), methodName, descriptor});
+        methods.add(new Object[] {Integer.valueOf(methodAccess), methodName, descriptor, null});
+        return this;
+    }
+
+    /**
+     * Adds a public synthetic bridge method without parameters whose body calls the instance
+     * method {@code target} (name and descriptor, also without parameters) of the class
+     * {@code owner} with invokevirtual and returns what it returns, as Kotlin's size() calls
+     * getSize().
+     */
+    public ClassFileWriter bridge(String methodName, String descriptor, String owner, String target,
+            String targetDescriptor) {
+        methods.add(new Object[] {Integer.valueOf(PUBLIC | BRIDGE | SYNTHETIC), methodName, descriptor,
+                new String[] {owner, target, targetDescriptor}});
         return this;
     }
 
@@ -79,6 +93,9 @@ public final class ClassFileWriter {
                 out.writeShort(utf8(descriptor));
                 if ((methodAccess & ABSTRACT) != 0) {
                     out.writeShort(0);
+                } else if (m[3] != null) {
+                    out.writeShort(1);
+                    writeBridgeCode(out, descriptor, (String[]) m[3]);
                 } else {
                     out.writeShort(1);
                     writeCode(out, descriptor, (methodAccess & STATIC) != 0);
@@ -95,6 +112,11 @@ public final class ClassFileWriter {
                 if (entry instanceof String) {
                     head.writeByte(1);
                     head.writeUTF((String) entry);
+                } else if (entry instanceof int[]) {
+                    int[] pair = (int[]) entry; // tag, then two indexes
+                    head.writeByte(pair[0]);
+                    head.writeShort(pair[1]);
+                    head.writeShort(pair[2]);
                 } else {
                     head.writeByte(7);
                     head.writeShort(((Integer) entry).intValue());
@@ -138,6 +160,43 @@ public final class ClassFileWriter {
         out.write(code);
         out.writeShort(0); // exception table
         out.writeShort(0); // attributes
+    }
+
+    /** aload_0, invokevirtual owner.target, and the return of the target's type. */
+    private void writeBridgeCode(DataOutputStream out, String descriptor, String[] target) throws IOException {
+        int ref = pair("m", 10, classRef(target[0]), pair("n", 12, utf8(target[1]), utf8(target[2])));
+        byte[] code = {0x2A, (byte) 0xB6, (byte) (ref >> 8), (byte) ref, returnOf(descriptor)};
+        out.writeShort(utf8("Code"));
+        out.writeInt(2 + 2 + 4 + code.length + 2 + 2);
+        out.writeShort(1);
+        out.writeShort(1);
+        out.writeInt(code.length);
+        out.write(code);
+        out.writeShort(0); // exception table
+        out.writeShort(0); // attributes
+    }
+
+    private static byte returnOf(String descriptor) {
+        switch (descriptor.charAt(descriptor.indexOf(')') + 1)) {
+            case 'V': return (byte) 0xB1;
+            case 'J': return (byte) 0xAD;
+            case 'F': return (byte) 0xAE;
+            case 'D': return (byte) 0xAF;
+            case 'L': case '[': return (byte) 0xB0;
+            default: return (byte) 0xAC;
+        }
+    }
+
+    /** A constant of two indexes (a method reference, a name and type). */
+    private int pair(String kind, int tag, int a, int b) {
+        String key = kind + a + "," + b;
+        Integer at = poolIndex.get(key);
+        if (at == null) {
+            pool.add(new int[] {tag, a, b});
+            at = Integer.valueOf(pool.size());
+            poolIndex.put(key, at);
+        }
+        return at.intValue();
     }
 
     private int utf8(String text) {

@@ -23,7 +23,16 @@ import java.util.Map;
  *     abstract one, and {@code ShowBoth} extends both (a Java compiler refuses that source).</li>
  * <li>{@code OddNames} declares a static method named {@link #ODD_NAME}, with a tab, a line feed
  *     and a backslash in it (the class file allows them).</li>
+ * <li>{@code KotlinList} is Kotlin's shape of {@code kotlin.collections.AbstractList}: an abstract
+ *     {@code getSize()I} and a bridge {@code size()I} that calls it; {@code KotlinListChild}
+ *     extends it. {@code Covariant} has {@code make()String} and the covariant bridge
+ *     {@code make()Object} that calls it. {@code Sizes} has a bridge {@code size()I} that calls
+ *     {@code getSize()I} beside a method {@code size()J} of its own: only its code tells that the
+ *     bridge stands for no method of its class.</li>
  * </ul>
+ *
+ * <p>The loader gives out the class files as resources too, as a jar's loader does; {@link
+ * #getWithoutFile} defines the same classes by a loader that gives out none.
  */
 public final class ForeignClasses {
     private ForeignClasses() {}
@@ -54,6 +63,18 @@ public final class ForeignClasses {
         add(ClassFileWriter.anInterface(PACKAGE + "ShowBoth", PACKAGE + "ShowDefault", PACKAGE + "ShowAbstract"));
         add(ClassFileWriter.aClass(PACKAGE + "OddNames", OBJECT)
                 .method(PUBLIC | STATIC, ODD_NAME, "()V"));
+        add(new ClassFileWriter(PUBLIC | ClassFileWriter.SUPER | ABSTRACT, PACKAGE + "KotlinList", OBJECT)
+                .method(PUBLIC | ABSTRACT, "getSize", "()I")
+                .bridge("size", "()I", PACKAGE + "KotlinList", "getSize", "()I"));
+        add(ClassFileWriter.aClass(PACKAGE + "KotlinListChild", PACKAGE + "KotlinList")
+                .method(PUBLIC, "getSize", "()I"));
+        add(ClassFileWriter.aClass(PACKAGE + "Sizes", OBJECT)
+                .method(PUBLIC, "getSize", "()I")
+                .method(PUBLIC, "size", "()J")
+                .bridge("size", "()I", PACKAGE + "Sizes", "getSize", "()I"));
+        add(ClassFileWriter.aClass(PACKAGE + "Covariant", OBJECT)
+                .method(PUBLIC, "make", "()Ljava/lang/String;")
+                .bridge("make", "()Ljava/lang/Object;", PACKAGE + "Covariant", "make", "()Ljava/lang/String;"));
     }
 
     private static void add(ClassFileWriter writer) {
@@ -68,7 +89,15 @@ public final class ForeignClasses {
         return new String(bytes, 13, length, java.nio.charset.StandardCharsets.UTF_8).replace('/', '.');
     }
 
-    private static final ClassLoader LOADER = new ClassLoader(ForeignClasses.class.getClassLoader()) {
+    /** Defines the classes; gives out their class files as resources when `files` is set. */
+    private static final class Loader extends ClassLoader {
+        private final boolean files;
+
+        Loader(boolean files) {
+            super(ForeignClasses.class.getClassLoader());
+            this.files = files;
+        }
+
         @Override
         protected Class<?> findClass(String name) throws ClassNotFoundException {
             byte[] bytes = FILES.get(name);
@@ -77,7 +106,18 @@ public final class ForeignClasses {
             }
             return defineClass(name, bytes, 0, bytes.length);
         }
-    };
+
+        @Override
+        public java.io.InputStream getResourceAsStream(String name) {
+            byte[] bytes = files && name.endsWith(".class")
+                    ? FILES.get(name.substring(0, name.length() - 6).replace('/', '.'))
+                    : null;
+            return bytes != null ? new java.io.ByteArrayInputStream(bytes) : super.getResourceAsStream(name);
+        }
+    }
+
+    private static final ClassLoader LOADER = new Loader(true);
+    private static final ClassLoader WITHOUT_FILES = new Loader(false);
 
     /**
      * One of the classes, by its binary name ("zortest.foreign.ChildJob"), loaded and linked but
@@ -85,5 +125,10 @@ public final class ForeignClasses {
      */
     public static Class<?> get(String name) throws ClassNotFoundException {
         return Class.forName(name, false, LOADER);
+    }
+
+    /** The same class defined by a loader that gives out no class file as a resource. */
+    public static Class<?> getWithoutFile(String name) throws ClassNotFoundException {
+        return Class.forName(name, false, WITHOUT_FILES);
     }
 }

@@ -1,0 +1,161 @@
+// The Java exception that the library's cJBExceptJavaException carries: the
+// global reference's deletion, and the texts read from it. They run wherever
+// the C++ exception is, so each takes the calling thread's own environment
+// (attaching the thread for the call if it must) and talks to the VM
+// directly: nothing here may call the exception handler or throw a
+// cJBExcept, and no Java exception is left pending.
+
+#include <string>
+
+#include "base/detail/describer.h"
+#include "base/detail/utf.h"
+#include "errors/detail/except_extra.h"
+#include "jni/cJBThreadScope.h"
+
+namespace {
+
+using zor_ebutil_detail::Describer;
+
+// The calling thread's environment for `use`, which gets it with a local
+// frame of its own; false when there is no VM, the thread cannot be
+// attached, or a Java exception is pending (the VM would take no call).
+template <class Use>
+bool withEnvironment(Use use) {
+  if (cJBThreadScope::javaVM() == nullptr) return false;  // no VM: nothing to say
+  try {
+    cJBThreadScope scope("zor_ebutil", true);
+    JNIEnv* env = scope.env();
+    const JNINativeInterface_& jni = *env->functions;
+    if (jni.ExceptionCheck(env) || jni.PushLocalFrame(env, 16) != 0) return false;
+    struct PopOnReturn {
+      JNIEnv* env;
+      ~PopOnReturn() {
+        env->functions->ExceptionClear(env);
+        env->functions->PopLocalFrame(env, nullptr);
+      }
+    } pop{env};
+    use(env);
+    return true;
+  } catch (const cJBExcept&) {
+    return false;  // the thread could not be attached (the exception reported it)
+  }
+}
+
+// The text of the Java string `str` as standard UTF-8 (empty for null).
+std::string utf8Of(Describer& describe, jobject str) {
+  const zor_ebutil_detail::Utf16 units = describe.units(str);
+  std::string out;
+  zor_ebutil_detail::utf16ToUtf8(units.data(), units.size(), out);
+  return out;
+}
+
+std::string classNameOf(JNIEnv* env, Describer& describe, jobject throwable) {
+  jclass cls = env->functions->GetObjectClass(env, throwable);
+  if (describe.failed()) return std::string();
+  return utf8Of(describe,
+                describe.call(cls, describe.method("java/lang/Class", "getName",
+                                                   "()Ljava/lang/String;")));
+}
+
+// A new `className` made with its constructor `sig` and `arg` (none for
+// "()V"); null when that fails.
+jobject construct(JNIEnv* env, Describer& describe, const char* className, const char* sig,
+                  jobject arg) {
+  const JNINativeInterface_& jni = *env->functions;
+  jclass cls = jni.FindClass(env, className);
+  if (describe.failed() || cls == nullptr) return nullptr;
+  jmethodID ctor = jni.GetMethodID(env, cls, "<init>", sig);
+  if (describe.failed() || ctor == nullptr) return nullptr;
+  jvalue value;
+  value.l = arg;
+  jobject object = jni.NewObjectA(env, cls, ctor, arg != nullptr ? &value : nullptr);
+  return describe.failed() ? nullptr : object;
+}
+
+}  // namespace
+
+namespace zor_ebutil_detail {
+
+void releaseThrowable(jobject global) noexcept {
+  if (global == nullptr) return;
+  // A reference that no VM can take back any more is given up.
+  if (cJBThreadScope::javaVM() == nullptr) return;
+  try {
+    cJBThreadScope scope("zor_ebutil", true);
+    scope.env()->functions->DeleteGlobalRef(scope.env(), global);
+  } catch (...) {
+    // The thread could not be attached: the reference is given up.
+  }
+}
+
+jobject copyThrowable(jobject global) noexcept {
+  if (global == nullptr) return nullptr;
+  try {
+    cJBThreadScope scope("zor_ebutil", true);
+    return scope.env()->functions->NewGlobalRef(scope.env(), global);
+  } catch (...) {
+    return nullptr;  // the thread could not be attached: the copy carries none
+  }
+}
+
+std::string javaPartOfWhat(jobject global) {
+  std::string part;
+  withEnvironment([&](JNIEnv* env) {
+    Describer describe(env);
+    part = ": " + classNameOf(env, describe, global);
+    if (jobject message = describe.message(global)) part += ": " + utf8Of(describe, message);
+  });
+  return part;
+}
+
+}  // namespace zor_ebutil_detail
+
+std::string cJBExceptJavaException::javaClassName() const {
+  std::string name;
+  if (jthrowable thrown = throwable()) {
+    withEnvironment([&](JNIEnv* env) {
+      Describer describe(env);
+      name = classNameOf(env, describe, thrown);
+    });
+  }
+  return name;
+}
+
+std::string cJBExceptJavaException::javaMessage() const {
+  std::string message;
+  if (jthrowable thrown = throwable()) {
+    withEnvironment([&](JNIEnv* env) {
+      Describer describe(env);
+      message = utf8Of(describe, describe.message(thrown));
+    });
+  }
+  return message;
+}
+
+std::string cJBExceptJavaException::javaStackTrace() const {
+  std::string trace;
+  if (jthrowable thrown = throwable()) {
+    withEnvironment([&](JNIEnv* env) {
+      const JNINativeInterface_& jni = *env->functions;
+      Describer describe(env);
+      // printStackTrace(new PrintWriter(writer)), then writer.toString().
+      jobject writer = construct(env, describe, "java/io/StringWriter", "()V", nullptr);
+      jobject printer = writer != nullptr ? construct(env, describe, "java/io/PrintWriter",
+                                                      "(Ljava/io/Writer;)V", writer)
+                                          : nullptr;
+      jmethodID print = describe.method("java/lang/Throwable", "printStackTrace",
+                                        "(Ljava/io/PrintWriter;)V");
+      jmethodID flush = describe.method("java/io/PrintWriter", "flush", "()V");
+      if (printer == nullptr || print == nullptr || flush == nullptr) return;
+      jvalue value;
+      value.l = printer;
+      jni.CallVoidMethodA(env, thrown, print, &value);
+      if (describe.failed()) return;
+      jni.CallVoidMethodA(env, printer, flush, nullptr);
+      if (describe.failed()) return;
+      trace = utf8Of(describe, describe.call(writer, describe.method("java/lang/Object", "toString",
+                                                                     "()Ljava/lang/String;")));
+    });
+  }
+  return trace;
+}

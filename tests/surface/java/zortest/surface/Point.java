@@ -1,0 +1,6 @@
+package zortest.surface;
+
+public class Point {
+    public int x;
+    public int y;
+}
