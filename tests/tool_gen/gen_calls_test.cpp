@@ -222,6 +222,19 @@ TEST_F(GenCalls, EveryReturnTypeHasAnAccessorTheNearestThePlainName) {
             java(fx::Agree::hides(env)));
 }
 
+TEST_F(GenCalls, VisibilityBridgesHaveAccessors) {
+  // StringBuilder's length(), charAt(int), capacity()... are bridges javac writes for the public
+  // methods of its package-private base: members, with accessors.
+  auto b = lang::StringBuilder::new_Ljava_lang_String_2(env, str("abc"));
+  lang::StringBuilder::setLength(env, b, 2);
+  jchar at = lang::StringBuilder::charAt(env, b, 1);
+  const std::string ours = joined({text(lang::StringBuilder::length(env, b)),
+                                   javaString(lang::String::valueOf_C(env, at).get()),
+                                   text(lang::StringBuilder::capacity(env, b)),
+                                   text(lang::StringBuilder::indexOf(env, b, str("b")))});
+  EXPECT_EQ(ours, java(fx::Agree::builder(env)));
+}
+
 TEST_F(GenCalls, AFieldThatReflectionHidesHasAnAccessor) {
   auto all = zor_gen::jdk::internal::reflect::Reflection::get_ALL_MEMBERS(env);
   jclass reflection = env->FindClass("jdk/internal/reflect/Reflection");

@@ -12,6 +12,7 @@
 // gen: java.lang.Math
 // gen: java.lang.String
 // gen: java.lang.IllegalStateException
+// gen: java.lang.StringBuilder
 // gen: java.util.ArrayList
 // gen: java.util.Optional
 // gen: java.sql.Timestamp
@@ -157,6 +158,14 @@ int main(int argc, char** argv) {
           text(lang::IllegalStateException::toString(env, boom).get()), boom.get(), {});
     check("java.lang.IllegalStateException", "getCause", "()Ljava/lang/Throwable;",
           text(lang::IllegalStateException::getCause(env, boom).get()), boom.get(), {});
+    // Visibility bridges of StringBuilder (for the public methods of its package-private base).
+    auto builder = lang::StringBuilder::new_Ljava_lang_String_2(env, str("abc"));
+    check("java.lang.StringBuilder", "length", "()I", text(lang::StringBuilder::length(env, builder)), builder.get(),
+          {});
+    check("java.lang.StringBuilder", "capacity", "()I", text(lang::StringBuilder::capacity(env, builder)),
+          builder.get(), {});
+    check("java.lang.StringBuilder", "lastIndexOf", "(Ljava/lang/String;)I",
+          text(lang::StringBuilder::lastIndexOf(env, builder, str("c"))), builder.get(), {str("c").release()});
     namespace util = zor_gen::java::util;
     auto list = util::ArrayList::new_(env);
     util::ArrayList::add(env, list, str("b"));

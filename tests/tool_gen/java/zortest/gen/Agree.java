@@ -89,4 +89,10 @@ public final class Agree {
     public static String hides() {
         return Hides.Leaf.copyOf("x").made() + " " + Hides.Base.copyOf("y").made();
     }
+
+    public static String builder() {
+        StringBuilder b = new StringBuilder("abc");
+        b.setLength(2);
+        return b.length() + " " + b.charAt(1) + " " + b.capacity() + " " + b.indexOf("b");
+    }
 }
