@@ -82,6 +82,7 @@ auto cJBNative(JNIEnv* env, Body&& body, const char* className = nullptr) noexce
     -> decltype(std::forward<Body>(body)()) {
   using Result = decltype(std::forward<Body>(body)());
   cJBThreadScope::noteEnvironment(env);
+  cJBJNI::noteNativeCaller(env);  // the caller's class loader, for FindClass
   try {
     return std::forward<Body>(body)();
   } catch (const cJBExcept& e) {

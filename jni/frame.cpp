@@ -6,6 +6,7 @@
 #include "errors/detail/bridge_memory.h"
 #include "errors/detail/handled_call.h"
 #include "errors/report.h"
+#include "jni/cJBThreadScope.h"
 
 #if defined(_WIN32)
 #  include <windows.h>
@@ -53,7 +54,11 @@ cJBJNI::cJBJNI(const cJBJNI&) {}
 cJBJNI& cJBJNI::operator=(const cJBJNI&) { return *this; }
 cJBJNI::~cJBJNI() {}
 
-void cJBJNI::init(JNIEnv* env) { m_hJNI = env; }
+void cJBJNI::init(JNIEnv* env) {
+  m_hJNI = env;
+  // The thread that owns `env`: only there may the library ask it for its VM.
+  cJBThreadScope::noteDefaultEnvironment(env);
+}
 
 void cJBJNI::cleanup() {
   g_referenceTracker.reset();

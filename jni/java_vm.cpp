@@ -7,8 +7,20 @@
 #endif
 
 std::atomic<JavaVM*> cJBThreadScope::m_pJavaVM{nullptr};
+std::atomic<int> cJBThreadScope::m_nHeldThreads{0};
 
 namespace {
+
+// The calling thread's environment while the library holds the thread
+// attached: set by the scope that attached it, or for the rest of the thread's
+// life by attachUntilThreadExit. Trivial, so that reading it needs no guard.
+thread_local JNIEnv* t_heldEnv = nullptr;
+// Whether the thread stays attached until it ends.
+thread_local bool t_untilExit = false;
+// The environment cJBJNI::init was given on this thread: only here may the
+// library ask that environment for its VM.
+thread_local JNIEnv* t_initEnv = nullptr;
+
 
 using GetCreatedJavaVMs = jint(JNICALL*)(JavaVM**, jsize, jsize*);
 
@@ -54,12 +66,43 @@ JavaVM* remember(std::atomic<JavaVM*>& slot, JavaVM* vm) {
 
 }  // namespace
 
+// Detaches the thread when it ends, if it was made to stay attached. Made on
+// the thread's first attachUntilThreadExit, so that it is destroyed after the
+// thread-local objects made later (which may still use the environment).
+class cJBThreadScope::ThreadExitGuard {
+public:
+  ThreadExitGuard() = default;
+  ThreadExitGuard(const ThreadExitGuard&) = delete;
+  ThreadExitGuard& operator=(const ThreadExitGuard&) = delete;
+  ~ThreadExitGuard() {
+    if (vm_ == nullptr) return;
+    t_heldEnv = nullptr;
+    t_untilExit = false;
+    m_nHeldThreads.fetch_sub(1, std::memory_order_relaxed);
+    vm_->DetachCurrentThread();
+  }
+
+  void hold(JavaVM* vm) { vm_ = vm; }
+
+private:
+  JavaVM* vm_ = nullptr;
+};
+
 JavaVM* cJBThreadScope::javaVM() {
   if (JavaVM* vm = m_pJavaVM.load(std::memory_order_acquire)) return vm;
-  JavaVM* vm = vmOf(cJBJNI::m_hJNI);
-  if (vm == nullptr) vm = firstCreatedVM();
+  JavaVM* vm = firstCreatedVM();
+  // The default environment belongs to the thread that called init: asking
+  // it for its VM on any other thread is a misuse of the VM (fatal under
+  // -Xcheck:jni), so it is asked only there.
+  JNIEnv* byDefault = cJBJNI::m_hJNI;
+  if (vm == nullptr && byDefault != nullptr && byDefault == t_initEnv) vm = vmOf(byDefault);
   return remember(m_pJavaVM, vm);
 }
+
+void cJBThreadScope::noteDefaultEnvironment(JNIEnv* env) noexcept { t_initEnv = env; }
+
+JNIEnv* cJBThreadScope::heldEnv() noexcept { return t_heldEnv; }
+
 
 void cJBThreadScope::learn(JNIEnv* env) { remember(m_pJavaVM, vmOf(env)); }
 
@@ -77,15 +120,52 @@ void cJBThreadScope::attach(const char* threadName, bool daemon) {
     throw cJBExceptJNIFailureStd("AttachCurrentThread");
   }
   m_pAttachedVM = vm;
+  // Scopes nested in this one answer from the record.
+  m_nHeldThreads.fetch_add(1, std::memory_order_relaxed);
+  t_heldEnv = m_hJNI;
 }
 
 void cJBThreadScope::detach() {
-  m_pAttachedVM->DetachCurrentThread();
+  JavaVM* vm = m_pAttachedVM;
   m_pAttachedVM = nullptr;
   m_hJNI = nullptr;
+  // attachUntilThreadExit took the thread over: its guard detaches it.
+  if (t_untilExit) return;
+  t_heldEnv = nullptr;
+  m_nHeldThreads.fetch_sub(1, std::memory_order_relaxed);
+  vm->DetachCurrentThread();
+}
+
+JNIEnv* cJBThreadScope::attachUntilThreadExit(const char* threadName, bool daemon) {
+  static thread_local ThreadExitGuard guard;
+  if (t_untilExit) return t_heldEnv;
+  JavaVM* vm = javaVM();
+  if (vm == nullptr) throw cJBExceptJNIFailure("JNI_GetCreatedJavaVMs");
+  if (t_heldEnv != nullptr) {
+    // An enclosing scope attached the thread: it stays, and the guard
+    // detaches it at the end instead of that scope.
+    t_untilExit = true;
+    guard.hold(vm);
+    return t_heldEnv;
+  }
+  JNIEnv* env = nullptr;
+  if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_2) == JNI_OK) {
+    return env;  // attached by its owner, who detaches it
+  }
+  JavaVMAttachArgs args{JNI_VERSION_1_2, const_cast<char*>(threadName), nullptr};
+  void** out = reinterpret_cast<void**>(&env);
+  const jint status = daemon ? vm->AttachCurrentThreadAsDaemon(out, &args)
+                             : vm->AttachCurrentThread(out, &args);
+  if (status != JNI_OK || env == nullptr) throw cJBExceptJNIFailure("AttachCurrentThread");
+  m_nHeldThreads.fetch_add(1, std::memory_order_relaxed);
+  t_heldEnv = env;
+  t_untilExit = true;
+  guard.hold(vm);
+  return env;
 }
 
 JNIEnv* cJBJNI::currentEnv() {
+  if (JNIEnv* held = t_heldEnv) return held;
   JavaVM* vm = cJBThreadScope::javaVM();
   JNIEnv* env = nullptr;
   if (vm == nullptr || vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_2) != JNI_OK) {

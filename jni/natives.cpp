@@ -12,6 +12,15 @@ void cJBJNI::RegisterNatives(JNIEnv* env, jclass clazz, const JNINativeMethod* m
   // The VM reads `count` entries from the table, and a negative count means
   // no table a caller could have meant.
   if (count < 0 || (methods == nullptr && count != 0)) throwJNIFailure("RegisterNatives");
+  // The VM reads each name and descriptor as a C string, and takes a null
+  // function as an unbinding: an entry without one of the three is a mistake,
+  // refused before anything of the table is bound.
+  for (jint i = 0; i < count; ++i) {
+    const JNINativeMethod& entry = methods[i];
+    if (entry.name == nullptr || entry.signature == nullptr || entry.fnPtr == nullptr) {
+      throwJNIFailure("RegisterNatives");
+    }
+  }
   // A method the class does not have, or has but not native, is the VM's
   // NoSuchMethodError: the check throws it before the status is seen.
   if (checkedHandleCall<&JNINativeInterface_::RegisterNatives>(env, "RegisterNatives", clazz,

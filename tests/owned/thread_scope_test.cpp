@@ -165,6 +165,79 @@ TEST_F(ThreadScopes, EightNativeThreadsCallIntoJavaAndLeaveNoThreadBehind) {
   EXPECT_EQ(vmThreads(), threadsBefore);
 }
 
+// A thread attached until it ends: 20 000 scopes, each around one call into
+// Java, all answer with the one environment and attach nothing; the thread
+// is Java's under its name until it ends, and detached when it has.
+TEST_F(ThreadScopes, AThreadAttachedUntilItEndsServesEveryScopeAndIsDetachedAtItsEnd) {
+  constexpr int kScopes = 20000;
+  const int threadsBefore = vmThreads();
+  jclass mathLocal = cJBJNI::FindClass(env, "java/lang/Math", cJBJNI::LOCAL_REF, "Math");
+  const cJBGlobalRef<jclass> math(env, mathLocal);
+  jmethodID abs = cJBJNI::GetStaticMethodID(env, math.get(), "abs", "(I)I");
+  int failures = 0, threadsInside = 0;
+  long sum = 0;
+  JavaThread seen{"", true};
+  JNIEnv* held = nullptr;
+  std::thread([&] {
+    held = cJBThreadScope::attachUntilThreadExit("zor until exit");
+    if (held == nullptr || cJBJNI::currentEnv() != held) ++failures;
+    // A second call changes nothing.
+    if (cJBThreadScope::attachUntilThreadExit("ignored") != held) ++failures;
+    for (int i = 0; i < kScopes; ++i) {
+      cJBThreadScope scope("ignored");
+      if (scope.attachedHere() || scope.env() != held) ++failures;
+      sum += cJBJNI::CallStaticIntMethod(scope.env(), math.get(), abs, "abs", -i);
+    }
+    // Still attached after the last scope.
+    if (cJBJNI::currentEnv() != held) ++failures;
+    seen = currentJavaThread(held);
+    JNIEnv* mine = held;
+    threadsInside = [&] {
+      std::swap(env, mine);
+      const int n = vmThreads();
+      std::swap(env, mine);
+      return n;
+    }();
+  }).join();
+  EXPECT_NE(held, nullptr);
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(sum, static_cast<long>(kScopes) * (kScopes - 1) / 2);
+  EXPECT_EQ(seen.name, "zor until exit");
+  EXPECT_FALSE(seen.daemon);
+  EXPECT_EQ(threadsInside, threadsBefore + 1);
+  EXPECT_EQ(vmThreads(), threadsBefore);
+}
+
+TEST_F(ThreadScopes, AThreadAScopeAttachedStaysAttachedOnceAskedToUntilItEnds) {
+  const int threadsBefore = vmThreads();
+  JNIEnv* scoped = nullptr;
+  JNIEnv* held = nullptr;
+  JNIEnv* afterScope = nullptr;
+  bool daemon = false;
+  std::thread([&] {
+    {
+      cJBThreadScope scope("zor handed over", /*daemon=*/true);
+      scoped = scope.env();
+      held = cJBThreadScope::attachUntilThreadExit("ignored", false);
+    }
+    afterScope = cJBJNI::currentEnv();
+    daemon = currentJavaThread(afterScope).daemon;
+  }).join();
+  EXPECT_NE(scoped, nullptr);
+  EXPECT_EQ(held, scoped);
+  EXPECT_EQ(afterScope, scoped);
+  EXPECT_TRUE(daemon);  // attached as the scope asked
+  EXPECT_EQ(vmThreads(), threadsBefore);
+}
+
+TEST_F(ThreadScopes, OnAJavaThreadAttachUntilThreadExitChangesNothing) {
+  EXPECT_EQ(cJBThreadScope::attachUntilThreadExit("ignored"), env);
+  cJBThreadScope scope;
+  EXPECT_EQ(scope.env(), env);
+  EXPECT_FALSE(scope.attachedHere());
+  EXPECT_EQ(cJBJNI::currentEnv(), env);
+}
+
 // A VM that refuses every thread, named in place of the real one for the
 // test: the refusal is cJBExceptJNIFailure, and the process goes on.
 jint JNICALL detachedGetEnv(JavaVM*, void** env, jint) {
@@ -186,7 +259,9 @@ TEST_F(ThreadScopes, AVMThatRefusesTheThreadIsAJNIFailureNotAnAbort) {
   bool threw = false, envAfter = true;
   std::thread([&] {
     threw = zortest::throwsNamed<cJBExceptJNIFailure>([] { cJBThreadScope scope("refused"); },
-                                                      "AttachCurrentThread");
+                                                      "AttachCurrentThread") &&
+            zortest::throwsNamed<cJBExceptJNIFailure>(
+                [] { cJBThreadScope::attachUntilThreadExit("refused"); }, "AttachCurrentThread");
     envAfter = cJBJNI::currentEnv() != nullptr;
   }).join();
   cJBJNI::setJavaVM(zortest::vm());

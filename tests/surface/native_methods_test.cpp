@@ -109,4 +109,32 @@ TEST_F(NativeMethods, ATableThatCannotBeReadIsRefusedBeforeTheVmIsAsked) {
   EXPECT_EQ(rec.names(), Names{});
 }
 
+TEST_F(NativeMethods, AnEntryWithoutANameADescriptorOrAFunctionIsRefusedBeforeTheVmIsAsked) {
+  // The VM reads each entry's name and descriptor as C strings (a null one
+  // crashes it), and takes a null function as "unbind" without a word.
+  const JNINativeMethod good = cJBNativeMethod("parse", &parse);
+  struct Case {
+    const char* what;
+    JNINativeMethod bad;
+  };
+  const Case cases[] = {
+      {"no name", {nullptr, good.signature, good.fnPtr}},
+      {"no descriptor", {good.name, nullptr, good.fnPtr}},
+      {"no function", {good.name, good.signature, nullptr}},
+  };
+  jmethodID callParse = env->GetStaticMethodID(natives, "callParse", "(Ljava/lang/String;)I");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The bad entry after a good one: nothing of the table is bound.
+    const JNINativeMethod methods[] = {cJBNativeMethod("greet", &greet), c.bad};
+    RecordingEnv rec(env);
+    EXPECT_TRUE(throwsNamed<cJBExceptJNIFailure>(
+        [&] { cJBJNI::RegisterNatives(rec.env(), natives, methods); }, "RegisterNatives"));
+    EXPECT_EQ(rec.names(), Names{});
+    env->CallStaticIntMethod(natives, callParse, env->NewStringUTF("1"));
+    EXPECT_EQ(pendingClassName(), "java.lang.UnsatisfiedLinkError");
+    clearPending();
+  }
+}
+
 }  // namespace

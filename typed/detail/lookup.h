@@ -17,6 +17,7 @@
 #include <atomic>
 #include <type_traits>
 
+#include "../../jni/cJBClassSlots.h"
 #include "../../jni/cJBJNI.h"
 
 #if defined(__GNUC__)
@@ -83,31 +84,36 @@ inline const char* messageOf(const cJBExcept& e) {
   return message != nullptr ? message : "a JNI call";
 }
 
-// The global reference of a class, found once. `slot` holds it once found.
+// The class, found once and held by a weak global reference: a global one
+// would keep the class's loader alive for good, and with it the native
+// library that loader loaded, which could then never be unloaded and loaded
+// again. A class cannot go while its loader lives, and code that can still
+// call through a handle keeps its loader alive. `slot` holds it once found.
 ZOR_EBUTIL_TYPED_COLD inline jclass lookUpClass(JNIEnv* env, std::atomic<jclass>& slot,
                                                 const MemberName& member) {
   jclass found = nullptr;
   try {
-    found = cJBJNI::FindClass(env, member.className, cJBJNI::GLOBAL_REF, member.className);
+    found = cJBJNI::FindClass(env, member.className, cJBJNI::WEAKGLOBAL_REF, member.className);
   } catch (cJBExceptJavaException& e) {
     rethrowFor(member, messageOf(e), &e);
   } catch (cJBExceptJNIFailure& e) {
     rethrowFor(member, messageOf(e), nullptr);
   }
-  // FindClass found the class but the VM would not make a global reference
+  // FindClass found the class but the VM would not make a weak reference
   // (FindClass has reported it).
-  if (found == nullptr) rethrowFor(member, "NewGlobalRef", nullptr);
+  if (found == nullptr) rethrowFor(member, "NewWeakGlobalRef", nullptr);
   jclass expected = nullptr;
   if (slot.compare_exchange_strong(expected, found, std::memory_order_acq_rel,
                                    std::memory_order_acquire)) {
+    cJBClassSlots::noteClass(&slot, found);
     return found;
   }
   // Another thread was first; its reference is the one kept.
-  cJBJNI::DeleteGlobalRef(env, found, member.className);
+  cJBJNI::DeleteWeakGlobalRef(env, found, member.className);
   return expected;
 }
 
-// The class's global reference: a load on every use after the first.
+// The class's reference: a load on every use after the first.
 inline jclass classOf(JNIEnv* env, std::atomic<jclass>& slot, const MemberName& member) {
   jclass clazz = slot.load(std::memory_order_acquire);
   return clazz != nullptr ? clazz : lookUpClass(env, slot, member);
@@ -136,7 +142,7 @@ ID lookUpID(JNIEnv* env, jclass clazz, const MemberName& member) {
   }
 }
 
-// The global reference of each class a handle names, shared by all the
+// The weak global reference of each class a handle names, shared by all the
 // handles of that class (each shared library that uses the typed layer may
 // have its own, when it keeps its inline symbols hidden).
 template <class Class>
@@ -152,6 +158,7 @@ ZOR_EBUTIL_TYPED_COLD ID lookUpMember(JNIEnv* env, std::atomic<jclass>& classSlo
   const jclass clazz = classOf(env, classSlot, member);
   const ID id = lookUpID<ID>(env, clazz, member);
   idSlot.store(id, std::memory_order_release);
+  cJBClassSlots::noteID(&idSlot, id, clazz);
   return id;
 }
 
