@@ -80,12 +80,12 @@ summary=()
 total_headers=0
 total_compiled=0
 for source in "${sources[@]}"; do
-  IFS='|' read -r name spec <<<"$source"
+  IFS='|' read -r name listing <<<"$source"
   [ "$only" = "  " ] || [ "${only/ $name /}" != "$only" ] || continue
   dir="$out/$name"
   rm -rf "$dir" && mkdir -p "$dir/batch" "$dir/one"
   # shellcheck disable=SC2086
-  java -cp "$out/classes" GenCheckList $spec "$classpath" > "$dir/classes.txt" 2> "$dir/list.log" ||
+  java -cp "$out/classes" GenCheckList $listing "$classpath" > "$dir/classes.txt" 2> "$dir/list.log" ||
     { note "$name: cannot list its classes: $(cat "$dir/list.log")"; continue; }
   count=$(wc -l < "$dir/classes.txt")
   # Batches of 50.
