@@ -95,6 +95,9 @@ int body(JNIEnv* env, int kind) {
     case 19:  // no such class: FindClass's Java exception
       cJBJNI::ThrowNew(env, "no.such.Clazz", "never");
       return 19;
+    case 20:  // a constructor that throws: its own exception
+      cJBJNI::ThrowNew(env, "zortest.owned.NativeBoundaryTest$RefusingThrowable", "never");
+      return 20;
     default: throw std::out_of_range("no such kind");
   }
 }
@@ -186,7 +189,22 @@ JNIEXPORT jstring JNICALL Java_zortest_owned_NativeBoundaryTest_decode(JNIEnv* e
     cJBArrayElements<jbyte> elems(env, bytes);
     std::string_view text(reinterpret_cast<const char*>(elems.get()),
                           static_cast<std::size_t>(elems.size()));
-    return cJBJNI::toJavaString(env, text, cJBJNI::LOCAL_REF);
+    jstring decoded = cJBJNI::toJavaString(env, text, cJBJNI::LOCAL_REF);
+    // The std::string form, and without a zero byte the const char* one, make
+    // the same string.
+    const std::string copy(text);
+    const std::u16string units = cJBJNI::toStdU16String(env, decoded);
+    cJBLocalRef<jstring> fromString(env, cJBJNI::toJavaString(env, copy, cJBJNI::LOCAL_REF));
+    if (cJBJNI::toStdU16String(env, fromString.get()) != units) {
+      throw std::runtime_error("toJavaString(std::string) differs");
+    }
+    if (copy.find('\0') == std::string::npos) {
+      cJBLocalRef<jstring> fromChars(env, cJBJNI::toJavaString(env, copy.c_str(), cJBJNI::LOCAL_REF));
+      if (cJBJNI::toStdU16String(env, fromChars.get()) != units) {
+        throw std::runtime_error("toJavaString(const char*) differs");
+      }
+    }
+    return decoded;
   });
 }
 
