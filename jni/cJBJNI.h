@@ -30,7 +30,8 @@
   X(Double, jdouble, jdoubleArray)
 
 namespace zor_ebutil_detail {
-struct Frame;
+struct WrapperSteps;
+struct TestAccess;
 }
 
 /// Told of every reference and buffer the library obtains or gives back. It
@@ -707,7 +708,8 @@ public:
   ///@}
 
 private:
-  friend struct zor_ebutil_detail::Frame;
+  friend struct zor_ebutil_detail::WrapperSteps;
+  friend struct zor_ebutil_detail::TestAccess;
 
   virtual ~cJBJNI();
 

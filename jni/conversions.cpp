@@ -6,7 +6,7 @@
 
 #include "base/detail/utf.h"
 #include "jni/cJBChars.h"
-#include "jni/detail/frame.h"
+#include "jni/detail/wrapper_steps.h"
 #include "jni/detail/simd.h"
 
 using zor_ebutil_detail::resolveEnv;

@@ -7,14 +7,14 @@
 
 #include <string>
 
-#include "base/detail/describer.h"
+#include "base/detail/throwable_describer.h"
 #include "base/detail/utf.h"
 #include "errors/detail/except_extra.h"
 #include "jni/cJBThreadScope.h"
 
 namespace {
 
-using zor_ebutil_detail::Describer;
+using zor_ebutil_detail::ThrowableDescriber;
 
 // The calling thread's environment for `use`, which gets it with a local
 // frame of its own; false when there is no VM, the thread cannot be
@@ -42,14 +42,14 @@ bool withEnvironment(Use use) {
 }
 
 // The text of the Java string `str` as standard UTF-8 (empty for null).
-std::string utf8Of(Describer& describe, jobject str) {
+std::string utf8Of(ThrowableDescriber& describe, jobject str) {
   const zor_ebutil_detail::Utf16 units = describe.units(str);
   std::string out;
   zor_ebutil_detail::utf16ToUtf8(units.data(), units.size(), out);
   return out;
 }
 
-std::string classNameOf(JNIEnv* env, Describer& describe, jobject throwable) {
+std::string classNameOf(JNIEnv* env, ThrowableDescriber& describe, jobject throwable) {
   jclass cls = env->functions->GetObjectClass(env, throwable);
   if (describe.failed()) return std::string();
   return utf8Of(describe,
@@ -59,7 +59,7 @@ std::string classNameOf(JNIEnv* env, Describer& describe, jobject throwable) {
 
 // A new `className` made with its constructor `sig` and `arg` (none for
 // "()V"); null when that fails.
-jobject construct(JNIEnv* env, Describer& describe, const char* className, const char* sig,
+jobject construct(JNIEnv* env, ThrowableDescriber& describe, const char* className, const char* sig,
                   jobject arg) {
   const JNINativeInterface_& jni = *env->functions;
   jclass cls = jni.FindClass(env, className);
@@ -101,7 +101,7 @@ jobject copyThrowable(jobject global) noexcept {
 std::string javaPartOfWhat(jobject global) {
   std::string part;
   withEnvironment([&](JNIEnv* env) {
-    Describer describe(env);
+    ThrowableDescriber describe(env);
     part = ": " + classNameOf(env, describe, global);
     if (jobject message = describe.message(global)) part += ": " + utf8Of(describe, message);
   });
@@ -114,7 +114,7 @@ std::string cJBExceptJavaException::javaClassName() const {
   std::string name;
   if (jthrowable thrown = throwable()) {
     withEnvironment([&](JNIEnv* env) {
-      Describer describe(env);
+      ThrowableDescriber describe(env);
       name = classNameOf(env, describe, thrown);
     });
   }
@@ -125,7 +125,7 @@ std::string cJBExceptJavaException::javaMessage() const {
   std::string message;
   if (jthrowable thrown = throwable()) {
     withEnvironment([&](JNIEnv* env) {
-      Describer describe(env);
+      ThrowableDescriber describe(env);
       message = utf8Of(describe, describe.message(thrown));
     });
   }
@@ -137,7 +137,7 @@ std::string cJBExceptJavaException::javaStackTrace() const {
   if (jthrowable thrown = throwable()) {
     withEnvironment([&](JNIEnv* env) {
       const JNINativeInterface_& jni = *env->functions;
-      Describer describe(env);
+      ThrowableDescriber describe(env);
       // printStackTrace(new PrintWriter(writer)), then writer.toString().
       jobject writer = construct(env, describe, "java/io/StringWriter", "()V", nullptr);
       jobject printer = writer != nullptr ? construct(env, describe, "java/io/PrintWriter",

@@ -35,8 +35,8 @@ int GetInstallBinDir(const Platform& platform, char* dir, int* capacity);
 constexpr int kEnvBufferSize = 2048;
 extern char g_envBuffer[kEnvBufferSize];
 
-char* GetEnv(const Platform& platform, const char* name);
-int GetEnvBridgeDebug(const Platform& platform);
+char* readEnvironmentVariable(const Platform& platform, const char* name);
+int readBridgeDebug(const Platform& platform);
 
 // Reads a decimal integer as "%d" does (leading white space, an optional
 // sign, the digits that follow; 0 when no number begins the text), except
