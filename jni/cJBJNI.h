@@ -726,6 +726,8 @@ private:
 
   static bool m_bCheckExceptions;
   static cJBExceptionHandler* m_exceptionHandler;
+  // The client's bridge-memory callbacks, null until registered; the
+  // allocator below the JNI layer (base/bridge_memory.cpp) reads them here.
   static char* (*m_pfAllocateMemory)(int);
   static void (*m_pfFreeMemory)(char*);
   static cJBJNIRefTracker g_referenceTracker;

@@ -7,9 +7,10 @@
 
 #include <string>
 
+#include "base/detail/java_throwable.h"
 #include "base/detail/throwable_describer.h"
 #include "base/detail/utf.h"
-#include "errors/detail/except_extra.h"
+#include "errors/cJBExcept.h"
 #include "jni/cJBThreadScope.h"
 
 namespace {
@@ -72,11 +73,7 @@ jobject construct(JNIEnv* env, ThrowableDescriber& describe, const char* classNa
   return describe.failed() ? nullptr : object;
 }
 
-}  // namespace
-
-namespace zor_ebutil_detail {
-
-void releaseThrowable(jobject global) noexcept {
+void releaseGlobal(jobject global) noexcept {
   if (global == nullptr) return;
   // A reference that no VM can take back any more is given up.
   if (cJBThreadScope::javaVM() == nullptr) return;
@@ -88,7 +85,7 @@ void releaseThrowable(jobject global) noexcept {
   }
 }
 
-jobject copyThrowable(jobject global) noexcept {
+jobject copyGlobal(jobject global) noexcept {
   if (global == nullptr) return nullptr;
   try {
     cJBThreadScope scope("zor_ebutil", true);
@@ -98,7 +95,7 @@ jobject copyThrowable(jobject global) noexcept {
   }
 }
 
-std::string javaPartOfWhat(jobject global) {
+std::string javaPart(jobject global) {
   std::string part;
   withEnvironment([&](JNIEnv* env) {
     ThrowableDescriber describe(env);
@@ -108,7 +105,18 @@ std::string javaPartOfWhat(jobject global) {
   return part;
 }
 
-}  // namespace zor_ebutil_detail
+// Bound as the library is loaded: the error model reaches these through
+// base/detail/java_throwable.h.
+[[maybe_unused]] const bool g_bound = [] {
+  zor_ebutil_detail::JavaThrowableOps ops;
+  ops.release = &releaseGlobal;
+  ops.copy = &copyGlobal;
+  ops.javaPartOfWhat = &javaPart;
+  zor_ebutil_detail::bindJavaThrowable(ops);
+  return true;
+}();
+
+}  // namespace
 
 std::string cJBExceptJavaException::javaClassName() const {
   std::string name;

@@ -3,7 +3,10 @@
 # typed/ and bridge/ on those, reflection/ on typed/ too (the helper's
 # signatures are typed descriptors); no room includes one above it, so no two rooms
 # include each other. A room's detail/ headers are its own, but for base/'s
-# (below every room) and errors/'s, the seams that jni/ fills.
+# (below every room, where the process state lives) and errors/'s handled
+# call, which jni/ sets. Besides the direction, the rooms' includes must form
+# no circle: a room that reaches itself through others fails, whatever the
+# lists below allow.
 #   ROOT  the source tree
 cmake_minimum_required(VERSION 3.25)
 
@@ -51,6 +54,9 @@ foreach(room ${rooms})
       if(to STREQUAL room)
         continue()
       endif()
+      if(NOT to IN_LIST uses_${room})
+        list(APPEND uses_${room} ${to})
+      endif()
       if(NOT room STREQUAL "tools" AND NOT to IN_LIST below_${room})
         list(APPEND problems "${source} includes ${target} (${room}/ may include only: ${below_${room}})")
       endif()
@@ -59,6 +65,23 @@ foreach(room ${rooms})
       endif()
     endforeach()
   endforeach()
+endforeach()
+# A circle: a room that reaches itself along the rooms it includes.
+foreach(start ${rooms})
+  set(reached "")
+  set(frontier ${uses_${start}})
+  while(frontier)
+    list(POP_FRONT frontier next)
+    if(next IN_LIST reached)
+      continue()
+    endif()
+    list(APPEND reached ${next})
+    list(APPEND frontier ${uses_${next}})
+  endwhile()
+  if(start IN_LIST reached)
+    list(JOIN reached ", " through)
+    list(APPEND problems "${start}/ reaches itself through the rooms it includes (${through})")
+  endif()
 endforeach()
 if(problems)
   list(JOIN problems "\n  " text)
