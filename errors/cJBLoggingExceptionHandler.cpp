@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
-#include "base/detail/throwable_describer.h"
+#include "base/detail/handled_call.h"
 #include "base/detail/java_vm.h"
-#include "errors/detail/handled_call.h"
+#include "base/detail/throwable_describer.h"
 #include "errors/report.h"
 
 // The handler runs inside the exception check of a wrapper, so it talks to

@@ -4,8 +4,8 @@
 #include <new>
 
 #include "base/detail/bridge_memory.h"
+#include "base/detail/handled_call.h"
 #include "base/detail/java_vm.h"
-#include "errors/detail/handled_call.h"
 #include "errors/report.h"
 #include "jni/cJBThreadScope.h"
 
@@ -218,12 +218,13 @@ cJBJNIUtil::~cJBJNIUtil() {}
 cJBFPE& cJBFPE::operator=(const cJBFPE&) { return *this; }
 
 #if defined(_WIN32)
-// The library needs no per-thread notifications and asks to be spared them.
-// DisableThreadLibraryCalls refuses a module with static thread-local
-// storage (it returns FALSE), which this DLL has when the C and C++ runtime
-// is linked in statically; the loader then keeps calling the runtime's TLS
-// callbacks, which free each thread's runtime data when the thread ends, as
-// they must. Nothing else is done here.
+// The load notification's one task: the library needs no per-thread
+// notifications and asks to be spared them. Windows grants that only to a
+// module without static thread-local storage. This DLL has some (the C and
+// C++ runtime is linked in statically, with its TLS callbacks), so here the
+// call returns FALSE and the notifications keep coming, as those callbacks
+// need: they free each thread's runtime data when the thread ends
+// (handmade_env_tests checks both). Nothing else is done here.
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) DisableThreadLibraryCalls(instance);
   return TRUE;

@@ -3,8 +3,7 @@
 # typed/ and bridge/ on those, reflection/ on typed/ too (the helper's
 # signatures are typed descriptors); no room includes one above it, so no two rooms
 # include each other. A room's detail/ headers are its own, but for base/'s
-# (below every room, where the process state lives) and errors/'s handled
-# call, which jni/ sets. Besides the direction, the rooms' includes must form
+# (below every room, where the process state lives). Besides the direction, the rooms' includes must form
 # no circle: a room that reaches itself through others fails, whatever the
 # lists below allow.
 #   ROOT  the source tree
@@ -19,7 +18,9 @@ set(below_bridge jni errors base top)
 set(rooms base errors jni reflection typed bridge tools)
 # Who may include a room's detail/ headers besides the room itself.
 set(detail_users_base errors jni reflection typed bridge tools)
-set(detail_users_errors jni)
+if(ZOR_LAYERING_LISTS_ONLY)
+  return()  # included by check_calls.cmake for the lists
+endif()
 
 # The room of a path relative to ROOT: its first folder, "top" for a file of ROOT.
 function(room_of relative out)
@@ -58,7 +59,8 @@ foreach(room ${rooms})
         list(APPEND uses_${room} ${to})
       endif()
       if(NOT room STREQUAL "tools" AND NOT to IN_LIST below_${room})
-        list(APPEND problems "${source} includes ${target} (${room}/ may include only: ${below_${room}})")
+        list(JOIN below_${room} ", " allowed)
+        list(APPEND problems "${source} includes ${target} (${room}/ may include only: ${allowed})")
       endif()
       if(target MATCHES "/detail/" AND NOT room IN_LIST detail_users_${to})
         list(APPEND problems "${source} includes ${target}, an internal header of ${to}/")
