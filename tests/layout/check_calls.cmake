@@ -1,16 +1,14 @@
 # Checks what the rooms' compiled units call of each other: a unit may use a
 # function or object that another room's unit defines only if that room is
-# one it may include (the lists of check_layering.cmake), and the rooms so
+# one it may depend on (rooms.cmake), and the rooms so
 # used form no circle. A room that needs something of a room above at run
 # time has it bound into base/ as the library is loaded, which names nothing
 # of the room above.
 #   NM       the nm of the toolchain
 #   OBJECTS  the library's object files, separated by "|"
-#   ROOT     the source tree (for the lists of check_layering.cmake)
 cmake_minimum_required(VERSION 3.25)
 
-set(ZOR_LAYERING_LISTS_ONLY TRUE)
-include(${CMAKE_CURRENT_LIST_DIR}/check_layering.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/rooms.cmake)
 
 string(REPLACE "|" ";" objects "${OBJECTS}")
 set(used_rooms "")
@@ -67,22 +65,7 @@ foreach(room ${used_rooms})
     endif()
   endforeach()
 endforeach()
-foreach(start ${used_rooms})
-  set(reached "")
-  set(frontier ${calls_${start}})
-  while(frontier)
-    list(POP_FRONT frontier next)
-    if(next IN_LIST reached)
-      continue()
-    endif()
-    list(APPEND reached ${next})
-    list(APPEND frontier ${calls_${next}})
-  endwhile()
-  if(start IN_LIST reached)
-    list(JOIN reached ", " through)
-    list(APPEND problems "${start}/ reaches itself through the rooms it uses (${through})")
-  endif()
-endforeach()
+zor_append_circles(calls uses)
 if(problems)
   list(JOIN problems "\n  " text)
   message(FATAL_ERROR "uses against the rooms' direction:\n  ${text}")

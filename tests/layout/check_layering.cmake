@@ -1,26 +1,12 @@
-# Checks the direction of the rooms' includes, as docs/building.md states it:
-# base/ on nothing, errors/ on base/, jni/ on errors/ and base/, reflection/,
-# typed/ and bridge/ on those, reflection/ on typed/ too (the helper's
-# signatures are typed descriptors); no room includes one above it, so no two rooms
-# include each other. A room's detail/ headers are its own, but for base/'s
-# (below every room, where the process state lives). Besides the direction, the rooms' includes must form
-# no circle: a room that reaches itself through others fails, whatever the
-# lists below allow.
+# Checks the rooms' includes against their direction (rooms.cmake): no room
+# includes one above it, so no two rooms include each other, and the rooms'
+# includes form no circle, whatever the lists allow. A room's detail/ headers
+# are its own, but for base/'s (below every room, where the process state
+# lives).
 #   ROOT  the source tree
 cmake_minimum_required(VERSION 3.25)
 
-set(below_base "")
-set(below_errors base top)
-set(below_jni errors base top)
-set(below_reflection typed jni errors base top)
-set(below_typed jni errors base top)
-set(below_bridge jni errors base top)
-set(rooms base errors jni reflection typed bridge tools)
-# Who may include a room's detail/ headers besides the room itself.
-set(detail_users_base errors jni reflection typed bridge tools)
-if(ZOR_LAYERING_LISTS_ONLY)
-  return()  # included by check_calls.cmake for the lists
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/rooms.cmake)
 
 # The room of a path relative to ROOT: its first folder, "top" for a file of ROOT.
 function(room_of relative out)
@@ -68,23 +54,7 @@ foreach(room ${rooms})
     endforeach()
   endforeach()
 endforeach()
-# A circle: a room that reaches itself along the rooms it includes.
-foreach(start ${rooms})
-  set(reached "")
-  set(frontier ${uses_${start}})
-  while(frontier)
-    list(POP_FRONT frontier next)
-    if(next IN_LIST reached)
-      continue()
-    endif()
-    list(APPEND reached ${next})
-    list(APPEND frontier ${uses_${next}})
-  endwhile()
-  if(start IN_LIST reached)
-    list(JOIN reached ", " through)
-    list(APPEND problems "${start}/ reaches itself through the rooms it includes (${through})")
-  endif()
-endforeach()
+zor_append_circles(uses includes)
 if(problems)
   list(JOIN problems "\n  " text)
   message(FATAL_ERROR "includes against the rooms' direction:\n  ${text}")
