@@ -14,7 +14,6 @@
 namespace {
 
 using zor_ebutil_detail::TestAccess;
-using zor_ebutil_detail::WrapperSteps;
 using zortest::CaptureLogger;
 using zortest::Fail;
 using zortest::number;

@@ -7,7 +7,6 @@
 namespace {
 
 using zor_ebutil_detail::TestAccess;
-using zor_ebutil_detail::WrapperSteps;
 
 // Without any environment every reference operation stops in its first
 // step, under its own name, also for a null reference or an empty slot.
