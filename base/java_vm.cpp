@@ -27,6 +27,7 @@ GetCreatedJavaVMs createdJavaVMsFunction() {
 }
 
 JavaVM* (*g_known)() = nullptr;
+void (*g_learn)(JNIEnv*) = nullptr;
 
 }  // namespace
 
@@ -39,8 +40,15 @@ JavaVM* createdJavaVM() {
   return vm;
 }
 
-void bindKnownJavaVM(JavaVM* (*known)()) { g_known = known; }
+void bindKnownJavaVM(JavaVM* (*known)(), void (*learn)(JNIEnv* env)) {
+  g_known = known;
+  g_learn = learn;
+}
 
 JavaVM* knownJavaVM() { return g_known != nullptr ? g_known() : createdJavaVM(); }
+
+void learnJavaVM(JNIEnv* env) {
+  if (g_learn != nullptr) g_learn(env);
+}
 
 }  // namespace zor_ebutil_detail

@@ -49,7 +49,11 @@ void reportFrames(ThrowableDescriber& describe, jobject throwable, int maxFrames
 // known).
 JNIEnv* callingThreadEnv(JavaVM* vm) {
   if (vm == nullptr) {
-    if (JNIEnv* env = zor_ebutil_detail::handledCallEnv()) return env;
+    if (JNIEnv* env = zor_ebutil_detail::handledCallEnv()) {
+      // Remembered for the reports on threads without a failing call.
+      zor_ebutil_detail::learnJavaVM(env);
+      return env;
+    }
     vm = zor_ebutil_detail::knownJavaVM();
     if (vm == nullptr) return nullptr;
   }

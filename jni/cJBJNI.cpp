@@ -57,7 +57,7 @@ void WrapperSteps::bindProcessState() {
     memory.noteGivenBack = &WrapperSteps::noteUntrack;
   }
   zor_ebutil_detail::bindBridgeMemory(memory);
-  zor_ebutil_detail::bindKnownJavaVM(&cJBThreadScope::javaVM);
+  zor_ebutil_detail::bindKnownJavaVM(&cJBThreadScope::javaVM, &cJBThreadScope::noteEnvironment);
 }
 
 namespace {
@@ -186,9 +186,7 @@ WrapperSteps::Outcome WrapperSteps::settlePending(JNIEnv* env, const char* expec
   }
   if (throwable == nullptr) return Outcome::JNIFailure;
   if (cJBExceptionHandler* handler = cJBJNI::m_exceptionHandler) {
-    // The handler runs on this call's thread, and may need its environment,
-    // or the VM for another thread of its own.
-    cJBThreadScope::noteEnvironment(env);
+    // The handler runs on this call's thread, and may need its environment.
     const zor_ebutil_detail::HandledCall call(env);
     handler->handleException(throwable);
     // A handler that left a Java exception of its own pending has the VM
