@@ -679,29 +679,170 @@ void defineRows() {
        50});
 }
 
-// Typed calls against the wrapper they call, made with a cached ID: in these
-// rows the c3 column is that wrapper (the twin), the raw column the bare JNI
-// call. A reference result is owned, so both sides delete it.
+// ---- the C++ layer against raw JNI ----------------------------------------------------
+
+// The typed handles, the owned references and the conversions against the
+// raw JNI a user would write instead: in these rows the c3 column is that
+// raw twin (the call followed by ExceptionCheck alone where the layer checks,
+// the bare access for fields, the conversion written by hand), and the raw
+// column the bare call where it differs from the twin.
 ZOR_EBUTIL_JAVA_CLASS(TargetClass, "zorbench/Target");
 const cJBStaticMethod<TargetClass, jint(jint)> t_id("id");
+const cJBMethod<TargetClass, jint()> t_get("get");
+const cJBStaticMethod<TargetClass, void(jint)> t_touch("touch");
+const cJBMethod<TargetClass, void(jint)> t_set("set");
+const cJBStaticMethod<TargetClass, jstring()> t_text("text");
 const cJBMethod<TargetClass, jstring()> t_textOf("textOf");
 const cJBStaticField<TargetClass, jint> t_staticInt("staticInt");
+const cJBField<TargetClass, jint> t_instanceInt("instanceInt");
+jmethodID g_touch = nullptr, g_set = nullptr;
 
-void defineTypedRows() {
+// Texts of 5 and 256 characters, ASCII and beyond it (BMP, no U+0000), and
+// one that toStdString must rewrite (U+0000 and characters beyond the BMP).
+struct Text {
+  std::string name;
+  std::string utf8;  // standard UTF-8
+  jstring java = nullptr;
+};
+std::vector<Text>& texts() {
+  static std::vector<Text> all;
+  return all;
+}
+
+std::string repeated(const char* const* pieces, std::size_t count, int characters) {
+  std::string out;
+  for (int i = 0; i < characters; ++i) out += pieces[static_cast<std::size_t>(i) % count];
+  return out;
+}
+
+void makeTexts() {
+  // é, ж, €, 中: two and three bytes each.
+  const char* beyond[] = {"\xC3\xA9", "\xD0\xB6", "\xE2\x82\xAC", "\xE4\xB8\xAD"};
+  const char* ascii[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m"};
+  for (int length : {5, 256}) {
+    texts().push_back({std::to_string(length) + " ASCII", repeated(ascii, 13, length)});
+    texts().push_back({std::to_string(length) + " beyond ASCII", repeated(beyond, 4, length)});
+  }
+  // é, U+0000, € and U+1F600 (two units), 64 times.
+  std::string mixed;
+  for (int i = 0; i < 64; ++i) {
+    mixed += "\xC3\xA9";
+    mixed += '\0';
+    mixed += "\xE2\x82\xAC";
+    mixed += "\xF0\x9F\x98\x80";  // two units: 320 units in all
+  }
+  texts().push_back({"256 to rewrite (U+0000, beyond the BMP)", mixed});
+  for (Text& t : texts()) {
+    // Made from UTF-16, which every one of them has.
+    std::u16string units;
+    for (std::size_t i = 0; i < t.utf8.size();) {
+      const auto b = static_cast<unsigned char>(t.utf8[i]);
+      const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+      unsigned long code = n == 1 ? b : n == 2 ? b & 0x1F : n == 3 ? b & 0x0F : b & 0x07;
+      for (int k = 1; k < n; ++k) code = (code << 6) | (static_cast<unsigned char>(t.utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
+      i += static_cast<std::size_t>(n);
+      if (code >= 0x10000) {
+        units += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+        units += static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+      } else {
+        units += static_cast<char16_t>(code);
+      }
+    }
+    t.java = static_cast<jstring>(global(g_env->NewString(reinterpret_cast<const jchar*>(units.data()),
+                                                          static_cast<jsize>(units.size()))));
+    need(t.java != nullptr, "cannot make a benchmark text");
+  }
+}
+
+void defineLayerRows() {
   const int B = 128;
-  add({"typed CallStaticIntMethodA (x the wrapper)", 1.01, false, 0, B, Held::None,
+  g_touch = g_env->GetStaticMethodID(g_target, "touch", "(I)V");
+  g_set = g_env->GetMethodID(g_target, "set", "(I)V");
+  need(g_touch && g_set, "zorbench.Target lacks a void method");
+  makeTexts();
+  // Typed calls: the call and one ExceptionCheck.
+  add({"typed static int call", 1.01, false, 0, B, Held::None,
        ZOR_LOOP(jvalue a[1]; a[0].i = i; benchmark::DoNotOptimize(g_env->CallStaticIntMethodA(g_target, g_id, a))),
-       ZOR_LOOP(jvalue a[1]; a[0].i = i; benchmark::DoNotOptimize(cJBJNI::CallStaticIntMethodA(g_env, g_target, g_id, "bench", a))),
+       ZOR_LOOP(jvalue a[1]; a[0].i = i; benchmark::DoNotOptimize(g_env->CallStaticIntMethodA(g_target, g_id, a));
+                benchmark::DoNotOptimize(g_env->ExceptionCheck())),
        ZOR_LOOP(benchmark::DoNotOptimize(t_id(g_env, i)))});
-  add({"typed CallObjectMethodA + delete (x the wrapper)", 1.01, false, 0, B, Held::None,
-       ZOR_LOOP(jobject s = g_env->CallObjectMethodA(g_instance, g_textOf, nullptr); benchmark::DoNotOptimize(s); g_env->DeleteLocalRef(s)),
-       ZOR_LOOP(jobject s = cJBJNI::CallObjectMethodA(g_env, g_instance, g_textOf, cJBJNI::LOCAL_REF, "bench", nullptr);
-                benchmark::DoNotOptimize(s); cJBJNI::DeleteLocalRef(g_env, s, "bench")),
-       ZOR_LOOP(cJBLocalRef<jstring> s = t_textOf(g_env, g_instance); benchmark::DoNotOptimize(s.get()))});
-  add({"typed GetStaticIntField (x the wrapper)", 1.01, false, 0, B, Held::None,
+  add({"typed instance int call", 1.01, false, 0, B, Held::None,
+       ZOR_LOOP(benchmark::DoNotOptimize(g_env->CallIntMethodA(g_instance, g_get, nullptr))),
+       ZOR_LOOP(benchmark::DoNotOptimize(g_env->CallIntMethodA(g_instance, g_get, nullptr));
+                benchmark::DoNotOptimize(g_env->ExceptionCheck())),
+       ZOR_LOOP(benchmark::DoNotOptimize(t_get(g_env, g_instance)))});
+  add({"typed static void call", 1.01, false, 0, B, Held::None,
+       ZOR_LOOP(jvalue a[1]; a[0].i = i; g_env->CallStaticVoidMethodA(g_target, g_touch, a)),
+       ZOR_LOOP(jvalue a[1]; a[0].i = i; g_env->CallStaticVoidMethodA(g_target, g_touch, a);
+                benchmark::DoNotOptimize(g_env->ExceptionCheck())),
+       ZOR_LOOP(t_touch(g_env, i))});
+  add({"typed instance void call", 1.01, false, 0, B, Held::None,
+       ZOR_LOOP(jvalue a[1]; a[0].i = i; g_env->CallVoidMethodA(g_instance, g_set, a)),
+       ZOR_LOOP(jvalue a[1]; a[0].i = i; g_env->CallVoidMethodA(g_instance, g_set, a);
+                benchmark::DoNotOptimize(g_env->ExceptionCheck())),
+       ZOR_LOOP(t_set(g_env, g_instance, i))});
+  // Object results left to the block's local frame on both sides.
+  add({"typed static object call (released)", 1.01, false, 0, B, Held::None,
+       ZOR_LOOP(benchmark::DoNotOptimize(g_env->CallStaticObjectMethodA(g_target, g_text, nullptr))),
+       ZOR_LOOP(benchmark::DoNotOptimize(g_env->CallStaticObjectMethodA(g_target, g_text, nullptr));
+                benchmark::DoNotOptimize(g_env->ExceptionCheck())),
+       ZOR_LOOP(benchmark::DoNotOptimize(t_text(g_env).release()))});
+  add({"typed instance object call (released)", 1.01, false, 0, B, Held::None,
+       ZOR_LOOP(benchmark::DoNotOptimize(g_env->CallObjectMethodA(g_instance, g_textOf, nullptr))),
+       ZOR_LOOP(benchmark::DoNotOptimize(g_env->CallObjectMethodA(g_instance, g_textOf, nullptr));
+                benchmark::DoNotOptimize(g_env->ExceptionCheck())),
+       ZOR_LOOP(benchmark::DoNotOptimize(t_textOf(g_env, g_instance).release()))});
+  // Fields: the bare access.
+  add({"typed static int field read", 1.05, false, 0, B, Held::None, nullptr,
        ZOR_LOOP(benchmark::DoNotOptimize(g_env->GetStaticIntField(g_target, g_staticInt))),
-       ZOR_LOOP(benchmark::DoNotOptimize(cJBJNI::GetStaticIntField(g_env, g_target, g_staticInt))),
        ZOR_LOOP(benchmark::DoNotOptimize(t_staticInt.get(g_env)))});
+  add({"typed static int field write", 1.05, false, 0, B, Held::None, nullptr,
+       ZOR_LOOP(g_env->SetStaticIntField(g_target, g_staticInt, i)),
+       ZOR_LOOP(t_staticInt.set(g_env, i))});
+  add({"typed instance int field read", 1.05, false, 0, B, Held::None, nullptr,
+       ZOR_LOOP(benchmark::DoNotOptimize(g_env->GetIntField(g_instance, g_instanceInt))),
+       ZOR_LOOP(benchmark::DoNotOptimize(t_instanceInt.get(g_env, g_instance)))});
+  add({"typed instance int field write", 1.05, false, 0, B, Held::None, nullptr,
+       ZOR_LOOP(g_env->SetIntField(g_instance, g_instanceInt, i)),
+       ZOR_LOOP(t_instanceInt.set(g_env, g_instance, i))});
+  // Owned references the layer makes, owned and deleted: the call,
+  // ExceptionCheck and DeleteLocalRef.
+  add({"typed static object call, owned and deleted", 1.02, false, 0, B, Held::None, nullptr,
+       ZOR_LOOP(jobject s = g_env->CallStaticObjectMethodA(g_target, g_text, nullptr);
+                benchmark::DoNotOptimize(g_env->ExceptionCheck()); benchmark::DoNotOptimize(s); g_env->DeleteLocalRef(s)),
+       ZOR_LOOP(cJBLocalRef<jstring> s = t_text(g_env); benchmark::DoNotOptimize(s.get()))});
+  add({"typed instance object call, owned and deleted", 1.02, false, 0, B, Held::None, nullptr,
+       ZOR_LOOP(jobject s = g_env->CallObjectMethodA(g_instance, g_textOf, nullptr);
+                benchmark::DoNotOptimize(g_env->ExceptionCheck()); benchmark::DoNotOptimize(s); g_env->DeleteLocalRef(s)),
+       ZOR_LOOP(cJBLocalRef<jstring> s = t_textOf(g_env, g_instance); benchmark::DoNotOptimize(s.get()))});
+  {
+    const std::string* hello = &texts()[0].utf8;  // 5 ASCII
+    add({"toJavaString 5 ASCII, owned and deleted", 1.02, false, 0, B, Held::None, nullptr,
+         [hello](int n, jobject*) { for (int i = 0; i < n; ++i) { jstring s = g_env->NewStringUTF(hello->c_str());
+                benchmark::DoNotOptimize(g_env->ExceptionCheck()); benchmark::DoNotOptimize(s); g_env->DeleteLocalRef(s); } },
+         [hello](int n, jobject*) { for (int i = 0; i < n; ++i) {
+                cJBLocalRef<jstring> s(g_env, cJBJNI::toJavaString(g_env, *hello, cJBJNI::LOCAL_REF));
+                benchmark::DoNotOptimize(s.get()); } }});
+  }
+  // toStdString: GetStringUTFChars, the copy into a std::string, the release.
+  for (const Text& t : texts()) {
+    const Text* text = &t;
+    const bool rewrite = t.name.find("rewrite") != std::string::npos;
+    // A std::string of more than 15 bytes is on the heap on either side.
+    add({"toStdString " + t.name, rewrite ? 0.0 : 1.05, false, t.utf8.size() > 15 ? 1.0 : 0.0, B, Held::None, nullptr,
+         [text](int n, jobject*) { for (int i = 0; i < n; ++i) { const char* c = g_env->GetStringUTFChars(text->java, nullptr);
+                std::string s(c); benchmark::DoNotOptimize(s.data()); g_env->ReleaseStringUTFChars(text->java, c); } },
+         [text](int n, jobject*) { for (int i = 0; i < n; ++i) { std::string s = cJBJNI::toStdString(g_env, text->java);
+                benchmark::DoNotOptimize(s.data()); } }});
+  }
+  // toJavaString: NewStringUTF of the same std::string.
+  for (const Text& t : texts()) {
+    if (t.name.find("rewrite") != std::string::npos) continue;
+    const std::string* text = &t.utf8;
+    add({"toJavaString " + t.name, 1.05, false, 0, B, Held::None, nullptr,
+         [text](int n, jobject*) { for (int i = 0; i < n; ++i) benchmark::DoNotOptimize(g_env->NewStringUTF(text->c_str())); },
+         [text](int n, jobject*) { for (int i = 0; i < n; ++i) benchmark::DoNotOptimize(cJBJNI::toJavaString(g_env, *text, cJBJNI::LOCAL_REF)); }});
+  }
 }
 
 // The owning layer against the manual code it replaces: in these rows the c3
@@ -729,14 +870,6 @@ void defineOwnedRows() {
          [a](int n, jobject*) { for (int i = 0; i < n; ++i) { jint* e = g_env->GetIntArrayElements(*a, nullptr); benchmark::DoNotOptimize(e); g_env->ReleaseIntArrayElements(*a, e, 0); } },
          [a](int n, jobject*) { for (int i = 0; i < n; ++i) { jint* e = cJBJNI::GetIntArrayElements(g_env, *a, "bench"); benchmark::DoNotOptimize(e); cJBJNI::ReleaseIntArrayElements(g_env, *a, e, "bench"); } },
          [a](int n, jobject*) { for (int i = 0; i < n; ++i) { cJBArrayElements<jint> e(g_env, *a); benchmark::DoNotOptimize(e.get()); } }});
-  }
-  for (jstring* s : {&g_short, &g_long}) {
-    const bool isShort = s == &g_short;
-    // The std::string of 256 characters is on the heap on either side.
-    add({std::string("toStdString") + (isShort ? " 5" : " 256") + " (x raw floor)", 1.10, false, isShort ? 0.0 : 1.0, B, Held::None,
-         [s](int n, jobject*) { for (int i = 0; i < n; ++i) { const char* c = g_env->GetStringUTFChars(*s, nullptr); std::string t(c); benchmark::DoNotOptimize(t.data()); g_env->ReleaseStringUTFChars(*s, c); } },
-         [s](int n, jobject*) { for (int i = 0; i < n; ++i) { const char* c = g_env->GetStringUTFChars(*s, nullptr); c3(); std::string t(c); benchmark::DoNotOptimize(t.data()); g_env->ReleaseStringUTFChars(*s, c); c3(); } },
-         [s](int n, jobject*) { for (int i = 0; i < n; ++i) { std::string t = cJBJNI::toStdString(g_env, *s); benchmark::DoNotOptimize(t.data()); } }});
   }
   add({"cJBThreadScope attached (x GetEnv)", 1.05, false, 0, B, Held::None,
        nullptr,
@@ -969,7 +1102,7 @@ private:
 int main(int argc, char** argv) {
   startJvm();
   defineRows();
-  defineTypedRows();
+  defineLayerRows();
   defineOwnedRows();
 #if defined(__linux__)
   defineProcessRows();

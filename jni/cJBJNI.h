@@ -316,10 +316,13 @@ public:
   // ---- conversions (additions) ---------------------------------------------
   /// The text of `str` as standard UTF-8 (RFC 3629): a character beyond the
   /// BMP is one four-byte sequence, U+0000 the byte 0, an unpaired surrogate
-  /// U+FFFD. Borrows the characters with GetStringUTFChars and gives them back
-  /// before it returns, also when it throws. A null `str` is refused with
-  /// cJBExceptJNIFailure "toStdString"; otherwise throws what
-  /// GetStringUTFChars throws, and std::bad_alloc.
+  /// U+FFFD. Borrows the characters with the VM's GetStringUTFChars and gives
+  /// them back before it returns, also when it throws; text without U+0000
+  /// and surrogates is copied as it stands. A null `str` is refused with
+  /// cJBExceptJNIFailure "toStdString"; otherwise throws what the VM's
+  /// GetStringUTFChars raises (cJBExceptJavaException "GetStringUTFChars",
+  /// cJBExceptJNIFailure of that name when it gives nothing and raises
+  /// nothing), and std::bad_alloc.
   static std::string toStdString(JNIEnv* env, jstring str);
   /// The UTF-16 text of `str`, unit for unit (GetStringChars). A null `str`
   /// is refused with cJBExceptJNIFailure "toStdU16String"; otherwise throws
@@ -328,15 +331,38 @@ public:
   /// A new Java string of the standard UTF-8 `text`, in the reference kind
   /// `kind` (the caller owns a global or weak one). A malformed sequence
   /// becomes U+FFFD, one for each maximal ill-formed part, as Java's own
-  /// decoder reads it; a zero byte is U+0000. Throws what NewString throws;
-  /// a text of more than 2^31 - 1 bytes is refused with cJBExceptJNIFailure
-  /// "toJavaString".
+  /// decoder reads it; a zero byte is U+0000. ASCII goes to NewStringUTF as
+  /// it stands (a view of fewer than 1024 bytes by way of a copy on the
+  /// stack, for its terminator); any other text is decoded here and made with
+  /// NewString. Throws what the VM call raises (cJBExceptJavaException
+  /// "NewStringUTF" or "NewString"; cJBExceptJNIFailure of that name when it
+  /// gives nothing and raises nothing); a text of more than 2^31 - 1 bytes is
+  /// refused with cJBExceptJNIFailure "toJavaString".
   static jstring toJavaString(JNIEnv* env, std::string_view text, int kind);
+  /// Addition: as the std::string_view form, for text that carries its
+  /// terminator, so that ASCII goes to NewStringUTF without a copy, at any
+  /// length.
+  static jstring toJavaString(JNIEnv* env, const std::string& text, int kind);
+  /// Addition: as the std::string form, for a zero-terminated `text`; a null
+  /// `text` is refused with cJBExceptJNIFailure "toJavaString".
+  static jstring toJavaString(JNIEnv* env, const char* text, int kind);
   /// A new Java string of the UTF-16 `text`, unit for unit (NewString; lone
   /// surrogates stay as they are), in the reference kind `kind`. Throws what
   /// NewString throws; a text of more than 2^31 - 1 units is refused with
   /// cJBExceptJNIFailure "toJavaString".
   static jstring toJavaString(JNIEnv* env, std::u16string_view text, int kind);
+
+  // ---- the C++ layer's own exception check (addition) ----------------------
+  /// Addition: the rest of the exception check for a JNI call that the
+  /// caller made itself and whose ExceptionCheck said an exception is
+  /// pending: what every wrapper's check does then, with `name` as the
+  /// wrapper's name. The exception is cleared, shown to the registered
+  /// handler and thrown as cJBExceptJavaException `name`; nothing is done
+  /// while checking is suspended, or when nothing is pending after all. The
+  /// typed handles and the conversions call it, so that a call of theirs with
+  /// nothing pending costs one ExceptionCheck and no ExceptionClear. `env`
+  /// null: the default environment.
+  static void checkPendingException(JNIEnv* env, const char* name);
 
   // ---- local frames (additions) --------------------------------------------
   /// Addition: a new frame for at least `capacity` local references. A frame

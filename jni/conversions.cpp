@@ -7,58 +7,128 @@
 #include "base/detail/utf.h"
 #include "jni/cJBChars.h"
 #include "jni/detail/wrapper_steps.h"
-#include "jni/detail/simd.h"
+#include "jni/detail/utf_scan.h"
 
+using zor_ebutil_detail::WrapperSteps;
+using zor_ebutil_detail::functions;
 using zor_ebutil_detail::resolveEnv;
 using zor_ebutil_detail::throwJNIFailure;
+
+// The conversions make their VM calls themselves, each followed by what it
+// needs and no more: the VM's string functions raise an exception only when
+// they give nothing back (OutOfMemoryError), so a result is checked by its
+// null test, and only a null one runs the wrappers' exception check
+// (cJBJNI::checkPendingException). The characters lent by GetStringUTFChars
+// go back through the VM's own release; nothing is lent past the call, so
+// the tracker hears of the buffer neither way.
+
+#if defined(__GNUC__)
+#  define ZOR_EBUTIL_NOINLINE __attribute__((noinline))
+#else
+#  define ZOR_EBUTIL_NOINLINE __declspec(noinline)
+#endif
 
 namespace {
 
 namespace utf8 = zor_ebutil_detail;
 
-// Whether modified UTF-8 is standard UTF-8 as it stands: it is unless it
-// holds U+0000 (C0 80) or a surrogate (ED A0..BF ..). Any byte of 0x80 or
-// more sends the text down the slow path, which copies every other
-// character unchanged.
-bool isAscii(const char* bytes, std::size_t length) {
-  std::size_t i = 0;
-#if defined(ZOR_EBUTIL_SSE2)
-  for (; i + 16 <= length; i += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-    if (_mm_movemask_epi8(block) != 0) return false;
-  }
-#endif
-  for (; i < length; ++i) {
-    if (static_cast<unsigned char>(bytes[i]) >= 0x80) return false;
-  }
-  return true;
-}
-
-// NewString's length of a text of `length` units (or bytes, which make no
-// more units), or the refusal of a text too long for it.
-int javaLength(std::size_t length) {
+// The refusal of a text too long for a Java string's int length.
+void checkJavaLength(std::size_t length) {
   if (length > static_cast<std::size_t>(std::numeric_limits<jsize>::max())) {
     throwJNIFailure("toJavaString");
   }
-  return static_cast<int>(length);
 }
 
-// Texts up to this many bytes are decoded on the stack.
-constexpr std::size_t kStackUnits = 256;
+// The end of a VM call that gave nothing back: its exception, if one is
+// pending (and checking is not suspended), else cJBExceptJNIFailure `name`.
+[[noreturn]] void failedCall(JNIEnv* env, const char* name) {
+  cJBJNI::checkPendingException(env, name);
+  throwJNIFailure(name);
+}
+
+// A string the VM made through `name`, in the kind asked for.
+jstring madeString(JNIEnv* env, jstring str, int kind, const char* name) {
+  if (str == nullptr) failedCall(env, name);
+  return static_cast<jstring>(WrapperSteps::convert(env, str, kind, "toJavaString", name));
+}
+
+// Texts of up to this many bytes (the terminator included) that need one for
+// NewStringUTF are copied to the stack; up to this many UTF-16 units are
+// decoded on the stack. Longer ones use the heap.
+constexpr std::size_t kStackBytes = 1024;
+constexpr std::size_t kStackUnits = 1024;
+
+// The text as NewStringUTF takes it: with the terminator it lacks.
+ZOR_EBUTIL_NOINLINE jstring newTerminatedCopy(JNIEnv* env, const char* text, std::size_t length,
+                                              int kind) {
+  char copy[kStackBytes];
+  std::memcpy(copy, text, length);
+  copy[length] = '\0';
+  return madeString(env, functions(env).NewStringUTF(env, copy), kind, "NewStringUTF");
+}
+
+// The text decoded here to UTF-16, each malformed part as one U+FFFD where
+// Java's decoder puts one, and made with NewString.
+ZOR_EBUTIL_NOINLINE jstring newDecoded(JNIEnv* env, const char* text, std::size_t length,
+                                       int kind) {
+  std::uint16_t onStack[kStackUnits];
+  std::vector<std::uint16_t> onHeap;
+  std::uint16_t* units = onStack;
+  // A byte makes at most one unit.
+  if (length > kStackUnits) {
+    onHeap.resize(length);
+    units = onHeap.data();
+  }
+  const std::size_t count = utf8::decodeUtf8(text, length, units);
+  // NewString takes a null text as no text at all; an empty one is a string.
+  static const jchar kNone = 0;
+  const jchar* chars = count != 0 ? reinterpret_cast<const jchar*>(units) : &kNone;
+  return madeString(env, functions(env).NewString(env, chars, static_cast<jsize>(count)), kind,
+                    "NewString");
+}
+
+// A new string of the standard UTF-8 `text` (`terminated`: a zero byte
+// follows it). ASCII goes to NewStringUTF as it stands, being modified UTF-8
+// as it is; any other text is decoded here, which costs less than
+// NewStringUTF's own decoding, and checks the text as Java's decoder reads it.
+ZOR_EBUTIL_IN_WRAPPER jstring newJavaString(JNIEnv* env, const char* text, std::size_t length,
+                                            bool terminated, int kind) {
+  checkJavaLength(length);
+  if (utf8::isPlainAscii(text, length)) {
+    if (terminated) return madeString(env, functions(env).NewStringUTF(env, text), kind, "NewStringUTF");
+    if (length < kStackBytes) return newTerminatedCopy(env, text, length, kind);
+  }
+  return newDecoded(env, text, length, kind);
+}
+
+// The copy of a text that needs rewriting, made again (out of line: the
+// common course keeps its registers).
+ZOR_EBUTIL_NOINLINE void rewrite(const char* text, std::size_t length, std::size_t first,
+                                 std::string& out) {
+  utf8::rewriteModifiedUtf8(text, length, first, out);
+}
 
 }  // namespace
 
 std::string cJBJNI::toStdString(JNIEnv* env, jstring str) {
   env = resolveEnv(env, "toStdString");
   if (str == nullptr) throwJNIFailure("toStdString");
-  cJBUTFChars chars(env, str);
-  const char* text = chars.get();
-  const std::size_t length = std::strlen(text);
-  if (isAscii(text, length)) return std::string(text, length);
+  const JNINativeInterface_& jni = functions(env);
+  const char* text = jni.GetStringUTFChars(env, str, nullptr);
+  if (text == nullptr) failedCall(env, "GetStringUTFChars");
+  // Given back however the copy ends (std::bad_alloc included).
+  struct Lent {
+    JNIEnv* env;
+    jstring str;
+    const char* text;
+    ~Lent() { env->functions->ReleaseStringUTFChars(env, str, text); }
+  } lent{env, str, text};
+  std::size_t first = 0;
+  const std::size_t length = utf8::measureModifiedUtf8(text, first);
+  std::string out(text, length);
   // Each surrogate pair as one four-byte character, an unpaired surrogate as
   // U+FFFD, C0 80 as the byte 0.
-  std::string out;
-  utf8::modifiedUtf8ToUtf8(text, length, out);
+  if (first != length) rewrite(text, length, first, out);
   return out;
 }
 
@@ -71,29 +141,26 @@ std::u16string cJBJNI::toStdU16String(JNIEnv* env, jstring str) {
 
 jstring cJBJNI::toJavaString(JNIEnv* env, std::string_view text, int kind) {
   env = resolveEnv(env, "toJavaString");
-  javaLength(text.size());
-  std::uint16_t onStack[kStackUnits];
-  std::vector<std::uint16_t> onHeap;
-  std::uint16_t* units = onStack;
-  if (text.size() > kStackUnits) {
-    onHeap.resize(text.size());
-    units = onHeap.data();
-  }
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    const long code = utf8::nextUtf8CodePoint(text.data(), text.size(), i);
-    const unsigned long character =
-        code < 0 ? utf8::kReplacementCharacter : static_cast<unsigned long>(code);
-    count += static_cast<std::size_t>(utf8::putUtf16(character, units + count));
-  }
-  return NewString(env, reinterpret_cast<const jchar*>(units), static_cast<int>(count), kind);
+  return newJavaString(env, text.data(), text.size(), false, kind);
+}
+
+jstring cJBJNI::toJavaString(JNIEnv* env, const std::string& text, int kind) {
+  env = resolveEnv(env, "toJavaString");
+  return newJavaString(env, text.c_str(), text.size(), true, kind);
+}
+
+jstring cJBJNI::toJavaString(JNIEnv* env, const char* text, int kind) {
+  env = resolveEnv(env, "toJavaString");
+  if (text == nullptr) throwJNIFailure("toJavaString");
+  return newJavaString(env, text, std::strlen(text), true, kind);
 }
 
 jstring cJBJNI::toJavaString(JNIEnv* env, std::u16string_view text, int kind) {
   env = resolveEnv(env, "toJavaString");
-  const int length = javaLength(text.size());
+  checkJavaLength(text.size());
   // NewString takes a null text as no text at all; an empty one is a string.
   static const jchar kNone = 0;
-  const jchar* units = length != 0 ? reinterpret_cast<const jchar*>(text.data()) : &kNone;
-  return NewString(env, units, length, kind);
+  const jchar* units = !text.empty() ? reinterpret_cast<const jchar*>(text.data()) : &kNone;
+  return madeString(env, functions(env).NewString(env, units, static_cast<jsize>(text.size())),
+                    kind, "NewString");
 }

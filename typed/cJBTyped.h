@@ -5,9 +5,11 @@
 /// Addition: typed calls. Handles of Java methods, constructors and fields
 /// whose JNI descriptor the compiler computes from their C++ signature, so
 /// that no descriptor is ever written by hand. A handle finds its class and
-/// its member ID on first use (thread-safe, no lock) and then calls through
-/// the guarded cJBJNI wrappers of its result type: exceptions, the exception
-/// handler and the allocation callbacks behave as for every other wrapper.
+/// its member ID on first use (thread-safe, no lock) and then calls the VM's
+/// function of its result type inline, followed by one ExceptionCheck (a
+/// field access by none: JNI's field access raises no exception); a pending
+/// exception takes the wrappers' own course (cJBJNI::checkPendingException),
+/// so exceptions and the exception handler behave as for every wrapper.
 ///
 /// @code
 /// ZOR_EBUTIL_JAVA_CLASS(Integer, "java/lang/Integer");
@@ -227,12 +229,12 @@ public:
   constexpr explicit cJBMethod(const char* name) noexcept
       : zor_ebutil_detail::MethodBase<Class, R(Args...)>(name) {}
 
-  /// Calls the method on `target` with `args` through the guarded wrapper of
-  /// the result type (cJBJNI::Call<T>MethodA, CallVoidMethodA or
-  /// CallObjectMethodA), with `env` (null: the default environment). Throws
-  /// what the lookup (id()) and the wrapper throw: a Java exception is
-  /// cJBExceptJavaException under the wrapper's name, a null target
-  /// cJBExceptJNIFailure. A reference result is an owned local reference,
+  /// Calls the method on `target` with `args` through the VM's function of
+  /// the result type (Call<T>MethodA, CallVoidMethodA or CallObjectMethodA)
+  /// and checks it as the wrapper of that name does, with `env` (null: the
+  /// default environment). Throws what the lookup (id()) and the wrapper
+  /// throw: a Java exception is cJBExceptJavaException under the wrapper's
+  /// name, a null target cJBExceptJNIFailure. A reference result is an owned local reference,
   /// the caller's (empty when Java returned null).
   zor_ebutil_detail::Result<R> operator()(JNIEnv* env, cJBParam<Class> target,
                                           cJBParam<Args>... args) const {
@@ -262,9 +264,10 @@ public:
   constexpr explicit cJBStaticMethod(const char* name) noexcept
       : zor_ebutil_detail::StaticMethodBase<Class, R(Args...)>(name) {}
 
-  /// Calls the method with `args` through the guarded wrapper of the result
-  /// type (cJBJNI::CallStatic<T>MethodA, CallStaticVoidMethodA or
-  /// CallStaticObjectMethodA), with `env` (null: the default environment).
+  /// Calls the method with `args` through the VM's function of the result
+  /// type (CallStatic<T>MethodA, CallStaticVoidMethodA or
+  /// CallStaticObjectMethodA), checked as the wrapper of that name checks,
+  /// with `env` (null: the default environment).
   /// Throws what the lookup (id()) and the wrapper throw. A reference result
   /// is an owned local reference, the caller's.
   zor_ebutil_detail::Result<R> operator()(JNIEnv* env, cJBParam<Args>... args) const {
@@ -287,8 +290,9 @@ public:
   constexpr cJBConstructor() noexcept
       : zor_ebutil_detail::ConstructorBase<Class, void(Args...)>("<init>") {}
 
-  /// A new object made with `args` through cJBJNI::NewObjectA, with `env`
-  /// (null: the default environment), as an owned local reference of the
+  /// A new object made with `args` through the VM's NewObjectA, checked as
+  /// the wrapper of that name checks, with `env` (null: the default
+  /// environment), as an owned local reference of the
   /// class's JNI type, the caller's. Throws what the lookup (id()) and
   /// NewObjectA throw (a Java exception from the constructor is
   /// cJBExceptJavaException "NewObjectA").
@@ -296,9 +300,8 @@ public:
     return zor_ebutil_detail::withArguments<Args...>(
         [&](jvalue* values) {
           const jmethodID ctor = this->id(env);  // before the class: it finds it
-          return zor_ebutil_detail::adopt<Class>(
-              env, cJBJNI::NewObjectA(env, this->clazz(), ctor, cJBJNI::LOCAL_REF,
-                                 cJBClass<Class>::name(), values));
+          return zor_ebutil_detail::newObject<Class>(env, this->clazz(), ctor,
+                                                     cJBClass<Class>::name(), values);
         },
         args...);
   }
@@ -313,15 +316,17 @@ public:
   constexpr explicit cJBField(const char* name) noexcept
       : zor_ebutil_detail::FieldBase<Class, T>(name) {}
 
-  /// The field's value in `target`, through cJBJNI::Get<T>Field or
+  /// The field's value in `target`, through the VM's Get<T>Field or
   /// GetObjectField (an owned local reference, the caller's; empty when the
-  /// field holds null). Throws what the lookup (id()) and the wrapper throw.
+  /// field holds null); unchecked, as JNI's field access raises no exception.
+  /// Throws what the lookup (id()) throws, and a null `target` is the
+  /// wrapper's cJBExceptJNIFailure.
   zor_ebutil_detail::Result<T> get(JNIEnv* env, cJBParam<Class> target) const {
     const jfieldID field = this->id(env);
     return zor_ebutil_detail::getField<T, false>(env, target.get(), field, this->name());
   }
 
-  /// Stores `value` into the field of `target`, through cJBJNI::Set<T>Field
+  /// Stores `value` into the field of `target`, through the VM's Set<T>Field
   /// or SetObjectField; a reference stays the caller's. Throws what the
   /// lookup (id()) and the wrapper throw.
   void set(JNIEnv* env, cJBParam<Class> target, cJBParam<T> value) const {
@@ -339,7 +344,7 @@ public:
   constexpr explicit cJBStaticField(const char* name) noexcept
       : zor_ebutil_detail::StaticFieldBase<Class, T>(name) {}
 
-  /// The field's value, through cJBJNI::GetStatic<T>Field or
+  /// The field's value, through the VM's GetStatic<T>Field or
   /// GetStaticObjectField (an owned local reference, the caller's). Throws
   /// what the lookup (id()) and the wrapper throw.
   zor_ebutil_detail::Result<T> get(JNIEnv* env) const {
@@ -347,7 +352,7 @@ public:
     return zor_ebutil_detail::getField<T, true>(env, this->clazz(), field, this->name());
   }
 
-  /// Stores `value` into the field, through cJBJNI::SetStatic<T>Field or
+  /// Stores `value` into the field, through the VM's SetStatic<T>Field or
   /// SetStaticObjectField; a reference stays the caller's. Throws what the
   /// lookup (id()) and the wrapper throw.
   void set(JNIEnv* env, cJBParam<T> value) const {

@@ -156,6 +156,19 @@ inline long nextModifiedUtf8Unit(const char* text, std::size_t length, std::size
   return -1;
 }
 
+// Whether the VM's modified UTF-8 at bytes[i] starts one of the two forms
+// that standard UTF-8 writes otherwise: C0 80 (U+0000, a zero byte in UTF-8)
+// and a surrogate (ED A0..BF .., which UTF-8 joins in pairs into four bytes
+// and does not allow alone). Every other byte of the VM's modified UTF-8 is
+// standard UTF-8 as it stands, so text without either form needs no
+// rewriting. An ED that ends the text counts as such a form too: it starts no
+// character of standard UTF-8 either.
+inline bool isModifiedOnlyForm(const char* text, std::size_t length, std::size_t i) {
+  const auto* b = reinterpret_cast<const unsigned char*>(text);
+  if (b[i] == 0xC0) return true;
+  return b[i] == 0xED && (i + 1 >= length || b[i + 1] >= 0xA0);
+}
+
 // The character of modified UTF-8 that starts at bytes[i], a surrogate pair
 // (two units of three bytes each) joined into one, with `i` moved past it;
 // -1 for a surrogate without its partner (only the lone unit is passed) or a

@@ -21,6 +21,8 @@ foreach(required
     "cJBExcept::getErrorMessage() const" "cJBJNI::NewLocalRef" "cJBJNI::currentEnv"
     "cJBJNI::setJavaVM" "cJBThreadScope::attach" "cJBThreadScope::javaVM"
     "cJBJNI::toStdString" "cJBJNI::toJavaString" "cJBJNI::getExceptionHandler"
+    "cJBJNI::toJavaString(JNIEnv_*, std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> > const&, int)"
+    "cJBJNI::toJavaString(JNIEnv_*, char const*, int)" "cJBJNI::checkPendingException(JNIEnv_*, char const*)"
     "cJBBorrowed::giveBack" "cJBNativeBoundary::raise"
     "cJBKeepingExceptionHandler::handleException"
     "cJBThreadScope::attachUntilThreadExit" "cJBThreadScope::heldEnv" "cJBThreadScope::m_nHeldThreads"

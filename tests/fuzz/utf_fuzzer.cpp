@@ -1,13 +1,17 @@
 // The text codec over any bytes: decoding never reads past the text and
 // always moves on; what it makes of any bytes is well formed; well-formed
 // text crosses both ways unchanged; every UTF-16 text crosses modified UTF-8
-// and back; a cut by whole characters keeps UTF-8 text UTF-8.
+// and back; a cut by whole characters keeps UTF-8 text UTF-8. The
+// conversions' fast courses (jni/detail/utf_scan.h) give what the plain
+// conversions give.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/detail/utf.h"
 #include "fuzz_input.h"
+#include "jni/detail/utf_scan.h"
 
 namespace {
 
@@ -58,6 +62,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ZOR_FUZZ_CHECK(zor_ebutil_detail::modifiedUtf8ToUtf16(modified.data(), modified.size(), back,
                                                         Malformed::Fail) &&
                  back == raw);
+  // The fast courses of toStdString: one pass finds the length and the first
+  // form to rewrite, and the rewrite from there is the whole conversion's.
+  std::string plain;
+  zor_ebutil_detail::modifiedUtf8ToUtf8(modified.data(), modified.size(), plain);
+  const std::size_t first = zor_ebutil_detail::firstModifiedOnlyForm(modified.data(), modified.size());
+  ZOR_FUZZ_CHECK(first <= modified.size());
+  std::size_t measuredFirst = 0;
+  ZOR_FUZZ_CHECK(zor_ebutil_detail::measureModifiedUtf8(modified.c_str(), measuredFirst) ==
+                     modified.size() &&
+                 measuredFirst == first);
+  if (first == modified.size()) {
+    ZOR_FUZZ_CHECK(plain == modified);
+  } else {
+    std::string rewritten;
+    zor_ebutil_detail::rewriteModifiedUtf8(modified.data(), modified.size(), first, rewritten);
+    ZOR_FUZZ_CHECK(rewritten == plain);
+    ZOR_FUZZ_CHECK(plain.compare(0, first, modified, 0, first) == 0);
+  }
+
+  // The fast courses of toJavaString: ASCII without a zero byte is told
+  // exactly, and the decoding is the codec's.
+  bool ascii = true;
+  for (unsigned char b : bytes) ascii = ascii && b != 0 && b < 0x80;
+  ZOR_FUZZ_CHECK(zor_ebutil_detail::isPlainAscii(bytes.data(), bytes.size()) == ascii);
+  std::vector<std::uint16_t> fast(bytes.size() + 1);
+  fast.resize(zor_ebutil_detail::decodeUtf8(bytes.data(), bytes.size(), fast.data()));
+  ZOR_FUZZ_CHECK(fast == units);
+
   // Standard UTF-8 of the same units (lone surrogates replaced) is well formed.
   std::string standard;
   ZOR_FUZZ_CHECK(zor_ebutil_detail::utf16ToUtf8(raw.data(), raw.size(), standard));

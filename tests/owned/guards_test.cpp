@@ -4,13 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "base/detail/utf.h"
 
 #include "jni/cJBChars.h"
 #include "jni/cJBRefs.h"
 #include "jvm.h"
 #include "primitives.h"
+#include "recording_env.h"
 #include "tests/reliability/local_refs.h"
 #include "throws.h"
 #include "tracker_spy.h"
@@ -210,6 +215,157 @@ TEST_F(Guards, ConversionsToStandardUTF8AndBack) {
     env->DeleteLocalRef(s);
   }
   EXPECT_EQ(outstandingNotes(), 0);
+}
+
+// The conversions make the VM calls they need and no more: no exception
+// check after a call that gave its result (the VM's string functions raise
+// only when they give none), ASCII with its terminator to NewStringUTF as it
+// stands, any other text decoded here for NewString.
+TEST_F(Guards, ConversionsMakeTheirVmCallsAndNoMore) {
+  using zortest::RecordingEnv;
+  using Names = std::vector<std::string>;
+  jstring s = text(u"t\u00e9xt \U0001F600");
+  {
+    RecordingEnv rec(env);
+    EXPECT_EQ(cJBJNI::toStdString(rec.env(), s), "t\xC3\xA9xt \xF0\x9F\x98\x80");
+    EXPECT_EQ(rec.names(), (Names{"GetStringUTFChars", "ReleaseStringUTFChars"}));
+  }
+  const std::string plain = "plain ASCII text";
+  const std::string beyond = "d\xC3\xA9j\xC3\xA0";
+  const struct {
+    const char* what;
+    std::function<jstring(JNIEnv*)> make;
+    Names calls;
+    const char* passed;  // the text NewStringUTF must be given as it is, if any
+    std::u16string java;
+  } cases[] = {
+      {"std::string", [&](JNIEnv* e) { return cJBJNI::toJavaString(e, plain, cJBJNI::LOCAL_REF); },
+       {"NewStringUTF"}, plain.c_str(), u"plain ASCII text"},
+      {"const char*", [&](JNIEnv* e) { return cJBJNI::toJavaString(e, plain.c_str(), cJBJNI::LOCAL_REF); },
+       {"NewStringUTF"}, plain.c_str(), u"plain ASCII text"},
+      // A view has no terminator: NewStringUTF is given a copy.
+      {"std::string_view",
+       [&](JNIEnv* e) { return cJBJNI::toJavaString(e, std::string_view(plain).substr(0, 5), cJBJNI::LOCAL_REF); },
+       {"NewStringUTF"}, nullptr, u"plain"},
+      {"beyond ASCII", [&](JNIEnv* e) { return cJBJNI::toJavaString(e, beyond, cJBJNI::LOCAL_REF); },
+       {"NewString"}, nullptr, u"d\u00e9j\u00e0"},
+      {"a zero byte", [&](JNIEnv* e) { return cJBJNI::toJavaString(e, std::string("a\0b", 3), cJBJNI::LOCAL_REF); },
+       {"NewString"}, nullptr, std::u16string(u"a\0b", 3)},
+      {"UTF-16", [&](JNIEnv* e) { return cJBJNI::toJavaString(e, std::u16string_view(u"\U0001F600"), cJBJNI::LOCAL_REF); },
+       {"NewString"}, nullptr, u"\U0001F600"},
+  };
+  for (const auto& c : cases) {
+    RecordingEnv rec(env);
+    cJBLocalRef<jstring> made(env, c.make(rec.env()));
+    EXPECT_EQ(rec.names(), c.calls) << c.what;
+    if (c.passed != nullptr && !rec.calls().empty()) {
+      EXPECT_EQ(rec.calls()[0].args.at(0), zortest::number(c.passed)) << c.what;
+    }
+    EXPECT_EQ(cJBJNI::toStdU16String(env, made.get()), c.java) << c.what;
+  }
+  env->DeleteLocalRef(s);
+  EXPECT_EQ(outstandingNotes(), 0);
+}
+
+// What the VM's string functions raise reaches the caller as from the
+// wrapper of the same name; nothing given back and nothing raised is that
+// wrapper's failure.
+TEST_F(Guards, ConversionsFailAsTheCallTheyMake) {
+  using zortest::Fail;
+  using zortest::RecordingEnv;
+  zortest::RecordingHandler handler(env);
+  cJBJNI::registerExceptionHandler(&handler);
+  jstring s = text(u"text");
+  const struct {
+    const char* function;
+    std::function<void(JNIEnv*)> use;
+  } cases[] = {
+      {"GetStringUTFChars", [&](JNIEnv* e) { cJBJNI::toStdString(e, s); }},
+      {"NewStringUTF", [&](JNIEnv* e) { cJBJNI::toJavaString(e, std::string("ascii"), cJBJNI::LOCAL_REF); }},
+      {"NewString", [&](JNIEnv* e) { cJBJNI::toJavaString(e, std::string("\xC3\xA9"), cJBJNI::LOCAL_REF); }},
+  };
+  for (const auto& c : cases) {
+    {
+      RecordingEnv rec(env);
+      rec.fail(c.function, Fail::Pending);
+      EXPECT_TRUE(zortest::throwsNamed<cJBExceptJavaException>([&] { c.use(rec.env()); }, c.function));
+    }
+    EXPECT_FALSE(env->ExceptionCheck()) << c.function;
+    {
+      RecordingEnv rec(env);
+      rec.fail(c.function, Fail::Null);
+      EXPECT_TRUE(zortest::throwsNamed<cJBExceptJNIFailure>([&] { c.use(rec.env()); }, c.function));
+    }
+  }
+  cJBJNI::registerExceptionHandler(nullptr);
+  EXPECT_EQ(handler.classNames.size(), 3u);
+  EXPECT_TRUE(zortest::throwsNamed<cJBExceptJNIFailure>(
+      [&] { cJBJNI::toJavaString(env, static_cast<const char*>(nullptr), cJBJNI::LOCAL_REF); },
+      "toJavaString"));
+  env->DeleteLocalRef(s);
+  EXPECT_EQ(outstandingNotes(), 0);
+}
+
+// Texts at the edges of the conversions' blocks (16 bytes, 64-byte lines,
+// 8- and 4-byte tails) and of toJavaString's stack copy (1024 bytes), with
+// each character that needs care at the start, in the middle and at the end:
+// toStdString against the UTF-8 the codec makes of the same units, the three
+// forms of toJavaString against the codec's decoding of the same bytes.
+TEST_F(Guards, ConversionsAtTheirBlockEdges) {
+  const std::u16string specials[] = {std::u16string(1, u'\0'), u"\U0001F600", u"\xD800", u"\xDC00",
+                                     u"\uD55C" /* ED 95 9C */, u"\u00e9", u"\uFFFF", u"\u07FF"};
+  const std::size_t lengths[] = {0, 1, 3, 4, 7, 8, 9, 15, 16, 17, 31, 32, 33, 47, 63, 64, 65,
+                                 127, 128, 129, 255, 256, 257, 1022, 1023, 1024, 1025};
+  // Every form of toJavaString makes of `utf8` what the codec decodes.
+  const auto expectEveryForm = [&](const std::string& utf8) {
+    zor_ebutil_detail::Utf16 decoded;
+    zor_ebutil_detail::utf8ToUtf16(utf8.data(), utf8.size(), decoded);
+    const std::u16string expected(decoded.begin(), decoded.end());
+    cJBLocalRef<jstring> fromString(env, cJBJNI::toJavaString(env, utf8, cJBJNI::LOCAL_REF));
+    EXPECT_EQ(cJBJNI::toStdU16String(env, fromString.get()), expected) << utf8.size() << " bytes";
+    cJBLocalRef<jstring> fromView(env, cJBJNI::toJavaString(env, std::string_view(utf8), cJBJNI::LOCAL_REF));
+    EXPECT_EQ(cJBJNI::toStdU16String(env, fromView.get()), expected) << utf8.size() << " bytes";
+    if (utf8.find('\0') == std::string::npos) {
+      cJBLocalRef<jstring> fromChars(env, cJBJNI::toJavaString(env, utf8.c_str(), cJBJNI::LOCAL_REF));
+      EXPECT_EQ(cJBJNI::toStdU16String(env, fromChars.get()), expected) << utf8.size() << " bytes";
+    }
+  };
+  int checked = 0;
+  for (std::size_t length : lengths) {
+    for (const std::u16string& special : specials) {
+      for (int where = 0; where < 4; ++where) {
+        std::u16string units(length, u'a');
+        for (std::size_t i = 0; i < length; ++i) units[i] = static_cast<char16_t>(u'a' + i % 26);
+        if (where == 1) units.insert(0, special);
+        if (where == 2) units.insert(length / 2, special);
+        if (where == 3) units += special;
+        jstring s = env->NewString(reinterpret_cast<const jchar*>(units.data()),
+                                   static_cast<jsize>(units.size()));
+        ASSERT_NE(s, nullptr);
+        std::string expected;
+        zor_ebutil_detail::utf16ToUtf8(reinterpret_cast<const std::uint16_t*>(units.data()),
+                                       units.size(), expected);
+        const std::string utf8 = cJBJNI::toStdString(env, s);
+        ASSERT_EQ(utf8, expected) << "length " << length << ", where " << where;
+        expectEveryForm(utf8);
+        env->DeleteLocalRef(s);
+        ++checked;
+      }
+    }
+  }
+  // Malformed input at the same edges: each malformed part one U+FFFD.
+  const std::string malformed[] = {"\x80", std::string("\xC0\x80", 2), "\xED\xA0\x80", "\xE2\x82",
+                                   "\xF0\x9F\x98", "\xFF", std::string(1, '\0')};
+  for (std::size_t length : lengths) {
+    for (const std::string& bad : malformed) {
+      for (std::size_t at : {std::size_t{0}, length / 2, length}) {
+        std::string bytes(length, 'x');
+        bytes.insert(at, bad);
+        expectEveryForm(bytes);
+      }
+    }
+  }
+  EXPECT_GT(checked, 0);
 }
 
 TEST_F(Guards, LongTextsCrossWholeAndTheKindIsTheCallersChoice) {

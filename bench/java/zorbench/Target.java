@@ -11,6 +11,8 @@ public final class Target {
     public int get() { return instanceInt; }
     public static String text() { return TEXT; }
     public String textOf() { return TEXT; }
+    public static void touch(int x) { staticInt = x; }
+    public void set(int x) { instanceInt = x; }
     /** Throws one exception made in advance, so that Java's share stays small. */
     public static int fail() { throw FAILURE; }
 

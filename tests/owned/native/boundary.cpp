@@ -186,7 +186,22 @@ JNIEXPORT jstring JNICALL Java_zortest_owned_NativeBoundaryTest_decode(JNIEnv* e
     cJBArrayElements<jbyte> elems(env, bytes);
     std::string_view text(reinterpret_cast<const char*>(elems.get()),
                           static_cast<std::size_t>(elems.size()));
-    return cJBJNI::toJavaString(env, text, cJBJNI::LOCAL_REF);
+    jstring decoded = cJBJNI::toJavaString(env, text, cJBJNI::LOCAL_REF);
+    // The std::string form, and without a zero byte the const char* one, make
+    // the same string.
+    const std::string copy(text);
+    const std::u16string units = cJBJNI::toStdU16String(env, decoded);
+    cJBLocalRef<jstring> fromString(env, cJBJNI::toJavaString(env, copy, cJBJNI::LOCAL_REF));
+    if (cJBJNI::toStdU16String(env, fromString.get()) != units) {
+      throw std::runtime_error("toJavaString(std::string) differs");
+    }
+    if (copy.find('\0') == std::string::npos) {
+      cJBLocalRef<jstring> fromChars(env, cJBJNI::toJavaString(env, copy.c_str(), cJBJNI::LOCAL_REF));
+      if (cJBJNI::toStdU16String(env, fromChars.get()) != units) {
+        throw std::runtime_error("toJavaString(const char*) differs");
+      }
+    }
+    return decoded;
   });
 }
 

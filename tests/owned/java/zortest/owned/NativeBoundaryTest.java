@@ -137,8 +137,23 @@ public final class NativeBoundaryTest {
     }
 
     private static void conversions() {
-        String[] texts = {"", "plain", "\u00e9t\u00e9", "\0nul\0", "\ud83d\ude00 beyond the BMP",
-                "\u4e2d\u6587", "a\ud800b", "\udc00", "end\ud83d"};
+        java.util.List<String> texts = new java.util.ArrayList<>(java.util.Arrays.asList("", "plain",
+                "\u00e9t\u00e9", "\0nul\0", "\ud83d\ude00 beyond the BMP", "\u4e2d\u6587", "a\ud800b",
+                "\udc00", "end\ud83d"));
+        // The edges of the conversions' blocks and buffers, with each character
+        // that needs care at the start, in the middle and at the end.
+        int[] lengths = {7, 8, 15, 16, 17, 63, 64, 65, 255, 256, 1023, 1024};
+        String[] specials = {"\0", "\ud83d\ude00", "\ud800", "\ud55c", "\u00e9"};
+        for (int length : lengths) {
+            StringBuilder filler = new StringBuilder();
+            for (int i = 0; i < length; ++i) filler.append((char) ('a' + i % 26));
+            texts.add(filler.toString());
+            for (String special : specials) {
+                texts.add(special + filler);
+                texts.add(filler.substring(0, length / 2) + special + filler.substring(length / 2));
+                texts.add(filler + special);
+            }
+        }
         for (String text : texts) {
             StringBuilder expected = new StringBuilder();
             // Unpaired surrogates come back as U+FFFD, everything else as it was.
@@ -172,7 +187,20 @@ public final class NativeBoundaryTest {
             {(byte) 0xE0, (byte) 0x80}, {(byte) 0xF0, (byte) 0x90}, {(byte) 0xED, (byte) 0xA0, (byte) 0xC0},
             {(byte) 0xED, (byte) 0xA0, (byte) 0xBD, (byte) 0xED, (byte) 0xB8, (byte) 0x80}, {(byte) 0xF8, (byte) 0x88, (byte) 0x80, (byte) 0x80, (byte) 0x80},
         };
-        for (byte[] input : inputs) {
+        java.util.List<byte[]> all = new java.util.ArrayList<>(java.util.Arrays.asList(inputs));
+        byte[][] bad = {{(byte) 0x80}, {(byte) 0xC0, (byte) 0x80}, {(byte) 0xED, (byte) 0xA0, (byte) 0x80},
+            {(byte) 0xE2, (byte) 0x82}, {0}, {(byte) 0xC3, (byte) 0xA9}};
+        for (int length : lengths) {
+            for (byte[] part : bad) {
+                for (int at : new int[] {0, length / 2, length}) {
+                    byte[] input = new byte[length + part.length];
+                    java.util.Arrays.fill(input, (byte) 'x');
+                    System.arraycopy(part, 0, input, at, part.length);
+                    all.add(input);
+                }
+            }
+        }
+        for (byte[] input : all) {
             String expected = new String(input, StandardCharsets.UTF_8);
             String decoded = decode(input);
             check("decode " + hex(input), expected.equals(decoded),
