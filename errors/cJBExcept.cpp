@@ -241,6 +241,11 @@ const char* cJBExceptStd::what() const noexcept {
 // specified class (`Base`), so that the report names that class, once.
 #define ZOR_DEFINE_THROWN_EXCEPTION(Name, Base)                                 \
   Name::Name(const Name& other) : cJBExcept(other), Base(other), cJBExceptStd(other) {} \
+  Name& Name::operator=(const Name& other) {                                   \
+    Base::operator=(other);                                                    \
+    cJBExceptStd::operator=(other);                                            \
+    return *this;                                                              \
+  }                                                                            \
   Name::~Name() {}                                                             \
   const cJBExcept& Name::except() const noexcept { return *this; }
 

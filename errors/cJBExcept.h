@@ -144,7 +144,8 @@ public:
   /// ("java.lang.NumberFormatException"), as standard UTF-8; empty when the
   /// exception carries no throwable. Uses the calling thread's environment
   /// (attaching the thread for the call if it must); empty when there is no
-  /// VM. Never leaves a Java exception pending. May throw std::bad_alloc.
+  /// VM. Leaves a Java exception pending on the thread as it was, and adds
+  /// none. May throw std::bad_alloc.
   std::string javaClassName() const;
   /// Addition: Throwable.getMessage() of the Java exception, as standard
   /// UTF-8; empty for none. As javaClassName() otherwise.
@@ -190,7 +191,7 @@ public:
   const char* what() const noexcept override;
   /// The detail, or null.
   const char* detail() const noexcept;
-  /// Gives back what the last copy shares.
+  /// Deletes its global reference; the last copy gives back the shared parts.
   ~cJBExceptStd() override;
 
 protected:
@@ -226,6 +227,9 @@ public:
   cJBExceptJNIFailureStd(Detail detail, const char* fmt, ...);
   /// Copies the message; shares the detail.
   cJBExceptJNIFailureStd(const cJBExceptJNIFailureStd& other);
+  /// Assigns the message as cJBExcept::operator= does, and the detail as a
+  /// copy has it. Returns this object.
+  cJBExceptJNIFailureStd& operator=(const cJBExceptJNIFailureStd& other);
   /// Gives back the message and the detail.
   ~cJBExceptJNIFailureStd() override;
 
@@ -241,6 +245,8 @@ public:
   cJBExceptJBFatalStd(const char* fmt, ...);
   /// Copies the message.
   cJBExceptJBFatalStd(const cJBExceptJBFatalStd& other);
+  /// Assigns the message as cJBExcept::operator= does. Returns this object.
+  cJBExceptJBFatalStd& operator=(const cJBExceptJBFatalStd& other);
   /// Gives back the message.
   ~cJBExceptJBFatalStd() override;
 
@@ -273,6 +279,9 @@ public:
   cJBExceptJavaExceptionStd(zor_ebutil_detail::AdoptThrowable kept, const char* name);
   /// Copies the message; refers to the same Java exception.
   cJBExceptJavaExceptionStd(const cJBExceptJavaExceptionStd& other);
+  /// Assigns the message as cJBExcept::operator= does, and refers to the Java
+  /// exception of `other` as a copy does. Returns this object.
+  cJBExceptJavaExceptionStd& operator=(const cJBExceptJavaExceptionStd& other);
   /// Gives back the message and the global reference.
   ~cJBExceptJavaExceptionStd() override;
 

@@ -275,7 +275,9 @@ public:
   /// message) and leaves it pending, as Throw() does. A null or unknown class
   /// name throws what FindClass() throws; a class the VM cannot make the
   /// exception of (one that is no Throwable, or has no constructor taking a
-  /// String) is cJBExceptJNIFailure "ThrowNew", with nothing pending.
+  /// String) is cJBExceptJNIFailure "ThrowNew", with nothing pending; a
+  /// constructor that throws is the failure of the call: its exception is
+  /// cJBExceptJavaException "ThrowNew" (after the handler saw it).
   static void ThrowNew(JNIEnv* env, const char* className, const char* message);
   /// Asks the VM for room for `capacity` more local references; returns the
   /// VM's status (0 when granted). Addition: a negative capacity is refused

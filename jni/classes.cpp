@@ -266,27 +266,37 @@ void cJBJNI::ThrowNew(JNIEnv* env, const char* className, const char* message) {
     vmMessage = zor_ebutil_detail::utf16ToModifiedUtf8(units.data(), units.size());
   }
   // The VM refuses a class that is no Throwable (a fatal error under
-  // -Xcheck:jni), so that is asked first.
+  // -Xcheck:jni), so that is asked first; and a class without a constructor
+  // taking a String, for which the VM would raise its own NoSuchMethodError.
   jclass throwable = functions(env).FindClass(env, "java/lang/Throwable");
   const bool isThrowable =
       throwable != nullptr && functions(env).IsAssignableFrom(env, clazz, throwable) == JNI_TRUE;
   if (throwable != nullptr) functions(env).DeleteLocalRef(env, throwable);
-  bool raised = isThrowable && functions(env).ThrowNew(env, clazz, message != nullptr
-                                                                       ? vmMessage.c_str()
-                                                                       : nullptr) == 0;
-  // A constructor that is missing, or that throws, leaves its own exception
-  // pending instead (the VM still reports success): that one is not raised.
-  // The VM takes no other call while it is pending, so it is cleared, looked
-  // at and raised again.
+  const bool canBeMade =
+      isThrowable &&
+      functions(env).GetMethodID(env, clazz, "<init>", "(Ljava/lang/String;)V") != nullptr;
+  functions(env).ExceptionClear(env);  // the lookup's NoSuchMethodError
+  bool raised = canBeMade && functions(env).ThrowNew(env, clazz, message != nullptr
+                                                                     ? vmMessage.c_str()
+                                                                     : nullptr) == 0;
+  // A constructor that throws leaves its own exception pending instead (the
+  // VM still reports success). The VM takes no other call while it is
+  // pending, so it is cleared, looked at and raised again: the new object
+  // stays pending, and the constructor's exception is the failure of this
+  // call, as any Java exception after a wrapper's call is.
+  bool refused = false;
   if (raised) {
     jthrowable pending = functions(env).ExceptionOccurred(env);
     functions(env).ExceptionClear(env);
-    raised = pending != nullptr && functions(env).IsInstanceOf(env, pending, clazz) == JNI_TRUE &&
-             functions(env).Throw(env, pending) == 0;
+    raised = pending != nullptr && functions(env).IsInstanceOf(env, pending, clazz) == JNI_TRUE;
+    refused = pending != nullptr && !raised;
+    if (pending != nullptr && functions(env).Throw(env, pending) != 0) raised = refused = false;
     if (pending != nullptr) functions(env).DeleteLocalRef(env, pending);
   }
   functions(env).DeleteLocalRef(env, clazz);
   if (raised) return;
+  // With checking suspended it stays pending, as the VM's own ThrowNew leaves it.
+  if (refused) return WrapperSteps::check(env, "ThrowNew");
   functions(env).ExceptionClear(env);
   throwJNIFailure("ThrowNew");
 }

@@ -17,9 +17,33 @@ namespace {
 
 using zor_ebutil_detail::ThrowableDescriber;
 
+// A Java exception pending on the thread of `env` set aside for the life of
+// this object (the VM takes no call but the exception functions while one is
+// pending: a copy or a text may be asked for while one raised for the Java
+// caller waits), then raised again as it was. Made before any local frame,
+// so that the reference outlives the frame's end.
+class SetAside {
+public:
+  explicit SetAside(JNIEnv* env) : env_(env), pending_(env->functions->ExceptionOccurred(env)) {
+    if (pending_ != nullptr) env_->functions->ExceptionClear(env_);
+  }
+  ~SetAside() {
+    if (pending_ == nullptr) return;
+    env_->functions->Throw(env_, pending_);
+    env_->functions->DeleteLocalRef(env_, pending_);
+  }
+  SetAside(const SetAside&) = delete;
+  SetAside& operator=(const SetAside&) = delete;
+
+private:
+  JNIEnv* env_;
+  jthrowable pending_;
+};
+
 // The calling thread's environment for `use`, which gets it with a local
-// frame of its own; false when there is no VM, the thread cannot be
-// attached, or a Java exception is pending (the VM would take no call).
+// frame of its own; false when there is no VM or the thread cannot be
+// attached. A Java exception pending on the thread (the VM would take no
+// call) is set aside for the while and raised again as it was.
 template <class Use>
 bool withEnvironment(Use use) {
   if (cJBThreadScope::javaVM() == nullptr) return false;  // no VM: nothing to say
@@ -27,7 +51,11 @@ bool withEnvironment(Use use) {
     cJBThreadScope scope("zor_ebutil", true);
     JNIEnv* env = scope.env();
     const JNINativeInterface_& jni = *env->functions;
-    if (jni.ExceptionCheck(env) || jni.PushLocalFrame(env, 16) != 0) return false;
+    const SetAside aside(env);
+    if (jni.PushLocalFrame(env, 16) != 0) {
+      jni.ExceptionClear(env);
+      return false;
+    }
     struct PopOnReturn {
       JNIEnv* env;
       ~PopOnReturn() {
@@ -89,7 +117,9 @@ jobject copyGlobal(jobject global) noexcept {
   if (global == nullptr) return nullptr;
   try {
     cJBThreadScope scope("zor_ebutil", true);
-    return scope.env()->functions->NewGlobalRef(scope.env(), global);
+    JNIEnv* env = scope.env();
+    const SetAside aside(env);
+    return env->functions->NewGlobalRef(env, global);
   } catch (...) {
     return nullptr;  // the thread could not be attached: the copy carries none
   }

@@ -35,8 +35,9 @@ void releaseThrowable(jobject global) noexcept;
 jobject copyThrowable(jobject global) noexcept;
 
 // ": <class>" or ": <class>: <message>" of the Java exception `global`, for
-// what(); empty when the calling thread has no environment or a Java
-// exception is pending on it. May throw std::bad_alloc.
+// what(), read with the calling thread's environment (attached for the call if
+// it must be); empty when there is no VM. A Java exception pending on the
+// thread stays as it was. May throw std::bad_alloc.
 std::string javaPartOfWhat(jobject global);
 
 }  // namespace zor_ebutil_detail

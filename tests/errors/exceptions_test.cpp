@@ -186,6 +186,40 @@ TEST(Exceptions, CopiesOfTheLibrarysOwnShareTheDetail) {
   EXPECT_TRUE(log.lines().empty());
 }
 
+// The library's own assign as the specified classes do, and a client that
+// assigns one compiles without a warning (-Wextra's deprecated-copy, made an
+// error here).
+#if defined(__GNUC__)
+#  pragma GCC diagnostic push
+#  pragma GCC diagnostic error "-Wdeprecated-copy"
+#endif
+TEST(Exceptions, TheLibrarysOwnAssignLikeTheSpecifiedClasses) {
+  cJBExceptJNIFailureStd failure(cJBExceptStd::Detail{"detail"}, "GetFieldID");
+  cJBExceptJBFatalStd fatal("JNI error initializing native IDs");
+  cJBExceptJavaExceptionStd java(zor_ebutil_detail::AdoptThrowable{nullptr}, "CallIntMethodV");
+  CaptureLogger log;
+  cJBExceptJNIFailureStd failureCopy("other");
+  cJBExceptJBFatalStd fatalCopy("other");
+  cJBExceptJavaExceptionStd javaCopy(zor_ebutil_detail::AdoptThrowable{nullptr}, "other");
+  log.clear();
+  failureCopy = failure;
+  fatalCopy = fatal;
+  javaCopy = java;
+  EXPECT_STREQ(failureCopy.getErrorMessage(), "GetFieldID");
+  EXPECT_NE(failureCopy.getErrorMessage(), failure.getErrorMessage());
+  EXPECT_EQ(failureCopy.detail(), failure.detail());
+  EXPECT_STREQ(failureCopy.what(), "cJBExceptJNIFailure: GetFieldID: detail");
+  EXPECT_STREQ(fatalCopy.what(), "cJBExceptJBFatal: JNI error initializing native IDs");
+  EXPECT_STREQ(javaCopy.getErrorMessage(), "CallIntMethodV");
+  cJBExceptJavaExceptionStd& same = javaCopy;
+  javaCopy = same;
+  EXPECT_STREQ(javaCopy.what(), "cJBExceptJavaException: CallIntMethodV");
+  EXPECT_TRUE(log.lines().empty());
+}
+#if defined(__GNUC__)
+#  pragma GCC diagnostic pop
+#endif
+
 TEST(Exceptions, NullFormatGivesANullMessage) {
   CaptureLogger log;
   cJBExceptJNIFailure e(nullptr);

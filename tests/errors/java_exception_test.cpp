@@ -8,6 +8,7 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -157,6 +158,57 @@ TEST_F(LibraryExceptions, ACaughtJavaExceptionIsTheSameObjectInCopiesAndOnOtherT
   // The last owner goes on a thread the VM does not know.
   std::thread([&] { carried = nullptr; }).join();
   EXPECT_FALSE(env->ExceptionCheck());
+}
+
+// Runs `read` on the Java exception of parse("x") while another Java
+// exception, raised on purpose for the Java caller, is pending (the VM takes
+// no call but the exception functions then; -Xcheck:jni tells); answers
+// whether that one is still the one pending afterwards.
+template <class Read>
+bool readWhileAnotherIsPending(JNIEnv* env, Read read) {
+  jclass ise = env->FindClass("java/lang/IllegalStateException");
+  bool same = false;
+  try {
+    zortest::parseIntThroughWrappers(env, "x");
+  } catch (const cJBExceptJavaException& e) {
+    if (ise != nullptr && env->ThrowNew(ise, "raised for the caller") == 0) {
+      jthrowable raised = env->ExceptionOccurred();
+      read(e);
+      jthrowable pending = env->ExceptionOccurred();
+      env->ExceptionClear();
+      same = env->IsSameObject(pending, raised);
+    }
+  }
+  env->DeleteLocalRef(ise);
+  return same;
+}
+
+// Copies made then carry the same Java exception.
+TEST_F(LibraryExceptions, ACopyMadeWhileAJavaExceptionIsPendingLeavesThatOnePending) {
+  std::optional<cJBExceptJavaExceptionStd> copy, again, retold;
+  EXPECT_TRUE(readWhileAnotherIsPending(env, [&](const cJBExceptJavaException& e) {
+    copy.emplace(dynamic_cast<const cJBExceptJavaExceptionStd&>(e));
+    again.emplace(*copy);
+    retold.emplace(e, "%s again", e.getErrorMessage());
+  }));
+  ASSERT_TRUE(copy && again && retold);
+  ASSERT_NE(copy->throwable(), nullptr);
+  EXPECT_EQ(copy->javaClassName(), "java.lang.NumberFormatException");
+  EXPECT_TRUE(env->IsSameObject(again->throwable(), copy->throwable()));
+  EXPECT_TRUE(env->IsSameObject(retold->throwable(), copy->throwable()));
+}
+
+// Read then, the Java exception is told all the same (what() is made once,
+// for every copy).
+TEST_F(LibraryExceptions, AJavaExceptionReadWhileAnotherIsPendingIsToldWhole) {
+  EXPECT_TRUE(readWhileAnotherIsPending(env, [](const cJBExceptJavaException& e) {
+    EXPECT_STREQ(dynamic_cast<const std::exception&>(e).what(),
+                 "cJBExceptJavaException: CallStaticIntMethodV: java.lang.NumberFormatException: "
+                 "For input string: \"x\"");
+    EXPECT_EQ(e.javaClassName(), "java.lang.NumberFormatException");
+    EXPECT_EQ(e.javaMessage(), "For input string: \"x\"");
+    EXPECT_EQ(e.javaStackTrace().rfind("java.lang.NumberFormatException: ", 0), 0u);
+  }));
 }
 
 // Told again in other words (as the typed layer does), the exception stays

@@ -32,6 +32,7 @@ foreach(required
     "cJBExcept::exceptionType() const" "cJBExceptStd::what() const" "cJBExceptStd::detail() const"
     "cJBExceptJNIFailureStd::cJBExceptJNIFailureStd(" "cJBExceptJBFatalStd::cJBExceptJBFatalStd("
     "cJBExceptJavaExceptionStd::cJBExceptJavaExceptionStd(" "cJBExceptJavaException::throwable() const"
+    "cJBExceptJNIFailureStd::operator=" "cJBExceptJBFatalStd::operator=" "cJBExceptJavaExceptionStd::operator="
     "cJBExceptJavaException::javaClassName" "cJBExceptJavaException::javaMessage"
     "cJBExceptJavaException::javaStackTrace" "typeinfo for cJBExceptJavaExceptionStd"
     "cJBReflMember::~cJBReflMember()" "cJBReflUtil::getMethodMember(" "cJBReflUtil::getFieldMember("

@@ -13,6 +13,8 @@
 #include "fixtures_gen.h"
 #include "jdk_gen.h"
 #include "jvm.h"
+#include "pair_flat_gen.h"
+#include "pair_nested_gen.h"
 
 namespace {
 
@@ -176,6 +178,72 @@ TEST_F(GenCalls, FieldsAreWrittenUnlessFinal) {
   fx::Shapes::set_label(env, before);
 }
 
+TEST_F(GenCalls, AnExceptionClassTakesThrowablesMethodsAsAJthrowable) {
+  auto o = fx::Oops::new_(env, str("bad"));
+  static_assert(std::is_same_v<decltype(o), cJBLocalRef<jthrowable>>, "an exception class's values are jthrowable");
+  auto w = fx::Oops::wrap(env, o);
+  fx::Oops::addSuppressed(env, o, fx::Oops::new_(env, str("also")));
+  const std::string ours =
+      joined({text(fx::Oops::getMessage(env, o).get()), text(fx::Oops::code(env, o)),
+              text(fx::Oops::getMessage(env, fx::Oops::getCause(env, w)).get()), text(fx::Oops::getMessage(env, w).get()),
+              text(env->GetArrayLength(fx::Oops::getSuppressed(env, o).get())), text(fx::Oops::toString(env, o).get()),
+              text(static_cast<jboolean>(fx::Oops::hashCode(env, o) ==
+                                         zor_gen::java::lang::System::identityHashCode(env, o)))});
+  EXPECT_EQ(ours, java(fx::Agree::oops(env)));
+}
+
+TEST_F(GenCalls, MembersNamedAsTypesAndMacrosOfTheHeadersAndMacroPackages) {
+  using fx::Clash;
+  const std::string ours = joined(
+      {text(Clash::get_jint(env)), text(Clash::get_BUFSIZ(env)), text(Clash::jint(env)), text(Clash::jlong(env)),
+       text(Clash::jboolean(env)), text(Clash::jobject(env)), text(Clash::jclass(env)), text(Clash::jstring(env)),
+       text(Clash::JNIEnv(env)), text(Clash::BUFSIZ_(env)), text(Clash::SEEK_SET_(env)), text(Clash::va_arg_(env)),
+       text(Clash::va_end_(env)), text(Clash::offsetof_(env)), text(Clash::JNI_VERSION_1_8_(env)),
+       text(Clash::ZOR_EBUTIL_API_(env)), text(Clash::errno_(env)), text(Clash::stdin_(env)), text(Clash::unix_(env)),
+       text(Clash::env(env, 1)), text(zor_gen::zortest::gen::unix_0::Pipe::name(env).get()),
+       text(zor_gen::zortest::gen::linux_0::Epoll::events(env, nullptr))});
+  EXPECT_EQ(ours, java(fx::Agree::clash(env)));
+}
+
+TEST_F(GenCalls, HeadersWrittenApartNameNestedAndFlatClassesApart) {
+  // Pair$B is Pair_B (a nested class's parts joined by _) and Pair_B is Pair_1B (escaped) in every
+  // header, whatever else it mentions.
+  const std::string ours = joined({text(fx::Pair_B::side(env, fx::Pair_B::make(env)).get()),
+                                   text(fx::Pair_B::side(env, fx::Pair_1B::other(env)).get()),
+                                   text(fx::Pair_1B::side(env, fx::Pair_1B::new_(env)).get())});
+  EXPECT_EQ(ours, java(fx::Agree::pairs(env)));
+}
+
+TEST_F(GenCalls, EveryReturnTypeHasAnAccessorTheNearestThePlainName) {
+  auto leaf = fx::Hides_Leaf::copyOf(env, str("x"));
+  static_assert(std::is_same_v<decltype(leaf), cJBLocalRef<jobject>>);
+  auto base = fx::Hides_Leaf::copyOf_RLzortest_gen_Hides_00024Base_2(env, str("y"));
+  EXPECT_EQ(joined({text(fx::Hides_Base::made(env, leaf).get()), text(fx::Hides_Base::made(env, base).get())}),
+            java(fx::Agree::hides(env)));
+}
+
+TEST_F(GenCalls, VisibilityBridgesHaveAccessors) {
+  // StringBuilder's length(), charAt(int), capacity()... are bridges javac writes for the public
+  // methods of its package-private base: members, with accessors.
+  auto b = lang::StringBuilder::new_Ljava_lang_String_2(env, str("abc"));
+  lang::StringBuilder::setLength(env, b, 2);
+  jchar at = lang::StringBuilder::charAt(env, b, 1);
+  const std::string ours = joined({text(lang::StringBuilder::length(env, b)),
+                                   javaString(lang::String::valueOf_C(env, at).get()),
+                                   text(lang::StringBuilder::capacity(env, b)),
+                                   text(lang::StringBuilder::indexOf(env, b, str("b")))});
+  EXPECT_EQ(ours, java(fx::Agree::builder(env)));
+}
+
+TEST_F(GenCalls, AFieldThatReflectionHidesHasAnAccessor) {
+  auto all = zor_gen::jdk::internal::reflect::Reflection::get_ALL_MEMBERS(env);
+  jclass reflection = env->FindClass("jdk/internal/reflect/Reflection");
+  jobject direct =
+      env->GetStaticObjectField(reflection, env->GetStaticFieldID(reflection, "ALL_MEMBERS", "Ljava/util/Set;"));
+  ASSERT_NE(direct, nullptr);
+  EXPECT_TRUE(env->IsSameObject(all.get(), direct));
+}
+
 // Whether a struct has a member of that name.
 #define ZOR_HAS(name)                                                         \
   template <class T, class = void>                                            \
@@ -196,10 +264,10 @@ TEST(GenHeader, LeavesOutWhatIsNotPublicFinalFieldSettersBridgesAndAbstractConst
   static_assert(Has_set_size<fx::Shapes>::value, "the test's detection works");
   static_assert(!Has_set_id<fx::Shapes>::value && !Has_set_LIMIT<fx::Shapes>::value, "a final field has no setter");
   static_assert(!Has_get_hidden<fx::Shapes>::value && !Has_packagePrivate<fx::Shapes>::value, "public members only");
-  // With the bridge compareTo(Object) beside it, compareTo would be two overloads of one count.
+  // The bridge compareTo(Object) calls compareTo(Shapes): it is no member, and has no accessor.
   static_assert(!Has_compareTo_Lzortest_gen_Shapes_2<fx::Shapes>::value &&
                     !Has_compareTo_Ljava_lang_Object_2<fx::Shapes>::value,
-                "the bridge method is left out");
+                "the covariant bridge is left out");
   static_assert(!Has_new_<fx::Named>::value, "an interface has no constructor");
   // Only the classes asked for have accessors; the others they mention are tags.
   static_assert(std::is_empty_v<zor_gen::tags::java::util::Comparator>, "a tag is an empty type");

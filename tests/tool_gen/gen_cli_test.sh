@@ -56,7 +56,7 @@ cmp -s "$out/runnable.h" "$work/stdout" || fail "the file and stdout differ"
 [ "$(ls "$out")" = runnable.h ] || fail "left $(ls "$out" | tr '\n' ' ')"
 [ "$(grep -c '^struct Runnable : ::zor_gen::tags::java::lang::Runnable {$' "$work/stdout")" -eq 1 ] ||
   fail "Runnable (asked for twice) is not one struct of accessors"
-grep -q '^  static auto run(JNIEnv\* env, ::cJBParam<::zor_gen::tags::java::lang::Runnable> self) {$' \
+grep -q '^  static auto run(::JNIEnv\* env, ::cJBParam<::zor_gen::tags::java::lang::Runnable> self) {$' \
   "$work/stdout" || fail "no accessor run"
 
 # No class initialiser runs: classes that would exit, halt, loop, print,

@@ -10,11 +10,13 @@ namespace zor_reflect {
 namespace {
 
 // The JNI type that the typed layer takes for the four classes JNI names.
+// Every name the header uses from outside is written from the global scope
+// (::jint, ::JNIEnv, ::cJBMethod), so that no accessor's name can hide it.
 const char* jniTypeOf(const std::string& binaryName) {
-  if (binaryName == "java.lang.String") return "jstring";
-  if (binaryName == "java.lang.Class") return "jclass";
-  if (binaryName == "java.lang.Throwable") return "jthrowable";
-  if (binaryName == "java.lang.Object") return "jobject";
+  if (binaryName == "java.lang.String") return "::jstring";
+  if (binaryName == "java.lang.Class") return "::jclass";
+  if (binaryName == "java.lang.Throwable") return "::jthrowable";
+  if (binaryName == "java.lang.Object") return "::jobject";
   return nullptr;
 }
 
@@ -46,7 +48,8 @@ public:
   std::string type(const std::string& d) const {
     if (d.size() > 2 && d[0] == 'L' && d.back() == ';') return classType(dotted(d.substr(1, d.size() - 2)));
     if (d.size() > 2 && d[0] == '[' && d != "[Ljava/lang/Object;") return "::cJBArrayOf<" + type(d.substr(1)) + ">";
-    return jniCType(d, nullptr);
+    const std::string c = jniCType(d, nullptr);
+    return c == "void" ? c : "::" + c;
   }
 
   void tag(const std::string& binaryName, const GenTagName& name) {
@@ -59,8 +62,9 @@ public:
     out_ += "  /// The class's binary name.\n";
     out_ += "  static constexpr const char binaryName[] = " + cStringLiteral(slashed) + ";\n";
     const char* jni = jniTypeOf(binaryName);
-    if (jni != nullptr && std::string(jni) != "jobject") {
-      out_ += "  /// The JNI type of its values.\n  using jniType = " + std::string(jni) + ";\n";
+    const std::string jniType = jni != nullptr ? std::string(jni) : name.jniType.empty() ? "" : "::" + name.jniType;
+    if (!jniType.empty() && jniType != "::jobject") {
+      out_ += "  /// The JNI type of its values.\n  using jniType = " + jniType + ";\n";
     }
     out_ += "};\n";
     close();
@@ -105,12 +109,12 @@ private:
       const std::string what = (hasSelf ? "field " : "static field ") + asciiSourceText(a.javaName) + " " +
                                asciiSourceText(a.descriptor) + where;
       out_ += "  /// Reads the " + what + ".\n";
-      out_ += "  static auto get_" + a.cppName + "(JNIEnv* env" + selfParam + ") {\n";
+      out_ += "  static auto " + a.cppName + "(::JNIEnv* env" + selfParam + ") {\n";
       out_ += "    static const " + handle + " handle(" + name + ");\n";
       out_ += "    return handle.get(env" + selfArg + ");\n  }\n";
       if (a.settable) {
         out_ += "  /// Writes the " + what + ".\n";
-        out_ += "  static void set_" + a.cppName + "(JNIEnv* env" + selfParam + ", ::cJBParam<" + t +
+        out_ += "  static void " + a.setterName + "(::JNIEnv* env" + selfParam + ", ::cJBParam<" + t +
                 "> value) {\n";
         out_ += "    static const " + handle + " handle(" + name + ");\n";
         out_ += "    handle.set(env" + selfArg + ", value);\n  }\n";
@@ -120,7 +124,7 @@ private:
     std::vector<std::string> parts = descriptorParts(a.descriptor);
     const std::string result = type(parts.back());
     parts.pop_back();
-    std::string params = "JNIEnv* env";
+    std::string params = "::JNIEnv* env";
     std::string args = "env";
     std::string types;
     if (hasSelf) {

@@ -13,44 +13,6 @@ namespace {
 
 using namespace modifier;
 
-// The words C++17 (and C++20, so that the header stays valid there) keeps for
-// itself, its alternative tokens, and the object-like macros of the headers
-// the generated header includes (jni.h and the standard ones).
-const std::set<std::string>& reservedWords() {
-  static const std::set<std::string> words = {
-      "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case",
-      "catch", "char", "char8_t", "char16_t", "char32_t", "class", "compl", "concept", "const",
-      "consteval", "constexpr", "constinit", "const_cast", "continue", "co_await", "co_return",
-      "co_yield", "decltype", "default", "delete", "do", "double", "dynamic_cast", "else", "enum",
-      "explicit", "export", "extern", "false", "float", "for", "friend", "goto", "if", "inline", "int",
-      "long", "mutable", "namespace", "new", "noexcept", "not", "not_eq", "nullptr", "operator", "or",
-      "or_eq", "private", "protected", "public", "register", "reinterpret_cast", "requires", "return",
-      "short", "signed", "sizeof", "static", "static_assert", "static_cast", "struct", "switch",
-      "template", "this", "thread_local", "throw", "true", "try", "typedef", "typeid", "typename",
-      "union", "unsigned", "using", "virtual", "void", "volatile", "wchar_t", "while", "xor", "xor_eq",
-      // macros
-      "NULL", "EOF", "errno", "stdin", "stdout", "stderr", "JNIEXPORT", "JNIIMPORT", "JNICALL",
-      "JNI_FALSE", "JNI_TRUE", "JNI_COMMIT", "JNI_ABORT", "JNI_OK", "JNI_ERR", "JNI_EDETACHED",
-      "JNI_EVERSION", "JNI_ENOMEM", "JNI_EEXIST", "JNI_EINVAL"};
-  return words;
-}
-
-bool isPlainIdentifier(const std::string& name) {
-  if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
-  for (char c : name) {
-    const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    if (!alnum && c != '_') return false;
-  }
-  // C++ reserves these everywhere.
-  return name.find("__") == std::string::npos && !(name[0] == '_' && name.size() > 1 && name[1] >= 'A' && name[1] <= 'Z');
-}
-
-// A Java name as a C++ identifier without the keyword rule: for the stems
-// that a suffix or prefix follows, which no keyword can be.
-std::string identifierStem(const std::string& javaName) {
-  return isPlainIdentifier(javaName) ? javaName : jniEscaped(javaName);
-}
-
 // The parameter descriptors of a method descriptor, together.
 std::string parameterText(const std::string& descriptor) {
   std::vector<std::string> parts = descriptorParts(descriptor);
@@ -62,12 +24,14 @@ std::string parameterText(const std::string& descriptor) {
 
 size_t parameterCount(const std::string& descriptor) { return descriptorParts(descriptor).size() - 1; }
 
-// "stem_" and the escaped parameters; the escape of an array parameter
+// The stem and the escaped parameters; the escape of an array parameter
 // starts with its own '_' ("_3C"), which then is the one between them.
 std::string overloadName(const std::string& stem, const std::string& descriptor) {
-  const std::string escaped = jniEscaped(parameterText(descriptor));
-  return stem + (escaped.rfind('_', 0) == 0 ? "" : "_") + escaped;
+  return joinName(stem, jniEscaped(parameterText(descriptor)));
 }
+
+// The return descriptor of a method descriptor.
+std::string returnText(const std::string& descriptor) { return descriptorParts(descriptor).back(); }
 
 // The class named by a field descriptor ("Lpkg/A;", "[[Lpkg/A;"), dotted; "" for primitives.
 std::string classOfType(const std::string& type) {
@@ -84,14 +48,26 @@ bool isJniTyped(const std::string& binaryName) {
          binaryName == "java.lang.Throwable" || binaryName == "java.lang.Object";
 }
 
+// How near to `type` the class that declares a member is: its place among the
+// supertypes (the class itself 0), those not listed after all.
+size_t distance(const GenClass& type, const std::string& declaringClass) {
+  const auto at = std::find(type.supertypes.begin(), type.supertypes.end(), declaringClass);
+  if (at != type.supertypes.end()) return static_cast<size_t>(at - type.supertypes.begin());
+  return declaringClass == type.binaryName ? 0 : type.supertypes.size() + 1;
+}
+
 // The accessors of one class, before their C++ names.
 std::vector<GenAccessor> selectAccessors(const GenClass& type) {
   std::vector<GenAccessor> methods, ctors, fields;
-  std::map<std::string, size_t> methodAt;  // name and parameters -> index in methods
+  std::map<std::string, size_t> methodAt;  // name and descriptor -> index in methods
   std::map<std::string, std::vector<const Member*>> fieldsByName;
   const bool instantiable = (type.modifiers & (kAbstract | kInterface)) == 0;
   for (const Member& m : type.members) {
-    if ((m.modifiers & kPublic) == 0 || (m.modifiers & kSynthetic) != 0) continue;
+    // A bridge the member list has is a member of its own (a public class's
+    // visibility bridge): the list leaves out those that stand for a method
+    // of the class. Other synthetic members are the compilers' own.
+    const bool bridge = m.kind == Member::Method && (m.modifiers & kBridge) != 0;
+    if ((m.modifiers & kPublic) == 0 || ((m.modifiers & kSynthetic) != 0 && !bridge)) continue;
     if (m.kind == Member::Field) {
       fieldsByName[m.name].push_back(&m);
       continue;
@@ -106,16 +82,38 @@ std::vector<GenAccessor> selectAccessors(const GenClass& type) {
       if (!instantiable) continue;
       a.kind = GenAccessor::Constructor;
       ctors.push_back(a);
-    } else if (m.kind == Member::Method && (m.modifiers & kBridge) == 0 && m.name != "<clinit>") {
+    } else if (m.kind == Member::Method && m.name != "<clinit>") {
       a.kind = isStatic ? GenAccessor::StaticMethod : GenAccessor::Method;
-      const std::string key = m.name + parameterText(m.descriptor());
+      // One accessor per name and descriptor: the one declared nearest.
+      const std::string key = m.name + m.descriptor();
       auto seen = methodAt.find(key);
       if (seen == methodAt.end()) {
         methodAt.emplace(key, methods.size());
         methods.push_back(a);
-      } else if (m.declaringClass == type.binaryName) {
-        methods[seen->second] = a;  // the class's own declaration comes first
+      } else if (distance(type, m.declaringClass) < distance(type, methods[seen->second].declaringClass)) {
+        methods[seen->second] = a;
       }
+    }
+  }
+  // Of the methods of one name and parameters, the one declared nearest (the
+  // first return descriptor of those as near) keeps the plain name; the
+  // others are named apart by their return type.
+  std::map<std::string, size_t> plainAt;  // name and parameters -> index of the one named plainly
+  for (size_t i = 0; i < methods.size(); ++i) {
+    const std::string key = methods[i].javaName + parameterText(methods[i].descriptor);
+    auto plain = plainAt.find(key);
+    if (plain == plainAt.end()) {
+      plainAt.emplace(key, i);
+      continue;
+    }
+    GenAccessor& held = methods[plain->second];
+    const size_t mine = distance(type, methods[i].declaringClass);
+    const size_t theirs = distance(type, held.declaringClass);
+    if (mine < theirs || (mine == theirs && returnText(methods[i].descriptor) < returnText(held.descriptor))) {
+      held.returnVariant = true;
+      plain->second = i;
+    } else {
+      methods[i].returnVariant = true;
     }
   }
   for (const auto& [name, candidates] : fieldsByName) {
@@ -142,11 +140,15 @@ std::vector<GenAccessor> selectAccessors(const GenClass& type) {
 void nameAccessors(std::vector<GenAccessor>& accessors, const std::string& structName) {
   // Methods of one Java name (and the constructors, under "new") share one
   // C++ name when their C++ parameter counts differ, else each takes its
-  // parameters as a suffix.
+  // parameters as a suffix. A return variant is named after the one it
+  // stands beside.
   std::map<std::string, std::vector<GenAccessor*>> groups;
   std::vector<std::string> order;
+  std::map<std::string, GenAccessor*> plainOf;  // name and parameters -> the one named plainly
   for (GenAccessor& a : accessors) {
     if (a.kind == GenAccessor::Field || a.kind == GenAccessor::StaticField) continue;
+    if (!a.returnVariant) plainOf[a.javaName + parameterText(a.descriptor)] = &a;
+    if (a.returnVariant) continue;
     const std::string key = a.kind == GenAccessor::Constructor ? std::string("<init>") : a.javaName;
     if (groups.find(key) == groups.end()) order.push_back(key);
     groups[key].push_back(&a);
@@ -155,7 +157,7 @@ void nameAccessors(std::vector<GenAccessor>& accessors, const std::string& struc
   // A name already taken gets a number: "_2", "_3"... ("2" after a '_').
   auto claim = [&used](const std::string& wanted) {
     std::string name = wanted;
-    for (int n = 2; used.count(name) != 0; ++n) name = wanted + (wanted.back() == '_' ? "" : "_") + std::to_string(n);
+    for (int n = 2; used.count(name) != 0; ++n) name = finishedName(joinName(wanted, std::to_string(n)));
     used.insert(name);
     return name;
   };
@@ -177,70 +179,54 @@ void nameAccessors(std::vector<GenAccessor>& accessors, const std::string& struc
       const std::string name = claim(ctor ? std::string("new_") : cppIdentifier(key));
       for (GenAccessor* a : group) a->cppName = name;
     } else {
-      const std::string stem = ctor ? std::string("new") : identifierStem(key);
-      for (GenAccessor* a : group) a->cppName = claim(overloadName(stem, a->descriptor));
+      const std::string stem = ctor ? std::string("new") : memberStem(key);
+      for (GenAccessor* a : group) a->cppName = claim(finishedName(overloadName(stem, a->descriptor)));
     }
+  }
+  // Return variants: the name of the one they stand beside, "R" and the
+  // escaped return type (copyOf_RLcom_google_common_collect_ImmutableSet_2).
+  for (GenAccessor& a : accessors) {
+    if (!a.returnVariant) continue;
+    const GenAccessor* plain = plainOf.at(a.javaName + parameterText(a.descriptor));
+    a.cppName = claim(finishedName(joinName(plain->cppName, "R" + jniEscaped(returnText(a.descriptor)))));
   }
   // Fields: get_NAME, and set_NAME for those that are not final.
   for (GenAccessor& a : accessors) {
     if (a.kind != GenAccessor::Field && a.kind != GenAccessor::StaticField) continue;
-    const std::string wanted = identifierStem(a.javaName);
+    const std::string wanted = memberStem(a.javaName);
     std::string stem = wanted;
-    for (int n = 2; used.count("get_" + stem) != 0 || used.count("set_" + stem) != 0; ++n) {
-      stem = wanted + (wanted.back() == '_' ? "" : "_") + std::to_string(n);
+    auto getter = [](const std::string& s) { return finishedName(joinName("get", s)); };
+    auto setter = [](const std::string& s) { return finishedName(joinName("set", s)); };
+    for (int n = 2; used.count(getter(stem)) != 0 || used.count(setter(stem)) != 0; ++n) {
+      stem = joinName(wanted, std::to_string(n));
     }
-    used.insert("get_" + stem);
-    used.insert("set_" + stem);
-    a.cppName = stem;
+    a.cppName = getter(stem);
+    a.setterName = setter(stem);
+    used.insert(a.cppName);
+    used.insert(a.setterName);
   }
 }
 
 // The C++ names of the tags: package parts as namespaces, the rest of the
-// binary name with '$' as '_'. Names that come out alike, or like a
-// namespace beside them, are told apart.
+// binary name as a struct (gen_names.h). Each depends on its Java name
+// alone, so that headers generated apart name a class alike.
 void nameTags(std::map<std::string, GenTagName>& tags) {
-  std::map<std::vector<std::string>, std::map<std::string, std::vector<std::string>>> byScope;
-  std::set<std::vector<std::string>> namespaces;
   for (auto& [binary, tag] : tags) {
     const size_t dot = binary.rfind('.');
     std::string package = dot == std::string::npos ? "" : binary.substr(0, dot);
     tag.namespaces.clear();
     while (!package.empty()) {
       const size_t end = package.find('.');
-      tag.namespaces.push_back(cppIdentifier(package.substr(0, end)));
+      tag.namespaces.push_back(namespaceName(package.substr(0, end), tag.namespaces.empty()));
       package = end == std::string::npos ? "" : package.substr(end + 1);
-      namespaces.insert(tag.namespaces);
     }
-    const std::string simple = binary.substr(dot == std::string::npos ? 0 : dot + 1);
-    std::string flat = simple;
-    std::replace(flat.begin(), flat.end(), '$', '_');
-    tag.name = isPlainIdentifier(flat) ? cppIdentifier(flat) : jniEscaped(simple);
-    byScope[tag.namespaces][tag.name].push_back(binary);
-  }
-  for (auto& [scope, names] : byScope) {
-    for (auto& [name, binaries] : names) {
-      for (const std::string& binary : binaries) {
-        GenTagName& tag = tags[binary];
-        if (binaries.size() > 1) tag.name = jniEscaped(binary.substr(binary.rfind('.') + 1));
-        std::vector<std::string> asNamespace = scope;
-        asNamespace.push_back(tag.name);
-        while (namespaces.count(asNamespace) != 0) {
-          tag.name += '_';
-          asNamespace.back() = tag.name;
-        }
-      }
-    }
+    tag.name = structName(binary.substr(dot == std::string::npos ? 0 : dot + 1));
   }
 }
 
 }  // namespace
 
-std::string cppIdentifier(const std::string& javaName) {
-  if (!isPlainIdentifier(javaName)) return jniEscaped(javaName);
-  return reservedWords().count(javaName) != 0 ? javaName + "_" : javaName;
-}
-
-GenModel buildGenModel(const std::vector<GenClass>& classes) {
+GenModel buildGenModel(const std::vector<GenClass>& classes, const ThrowableTest& isThrowable) {
   GenModel model;
   for (const GenClass& type : classes) model.tags[type.binaryName];
   for (const GenClass& type : classes) {
@@ -263,6 +249,9 @@ GenModel buildGenModel(const std::vector<GenClass>& classes) {
     model.classes.push_back(std::move(out));
   }
   nameTags(model.tags);
+  for (auto& [binary, tag] : model.tags) {
+    if (binary != "java.lang.Throwable" && isThrowable && isThrowable(binary)) tag.jniType = "jthrowable";
+  }
   for (GenModel::Class& c : model.classes) nameAccessors(c.accessors, model.tags[c.binaryName].name);
   return model;
 }

@@ -7,16 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "gen_names.h"
+#include "jni_names.h"
 #include "member.h"
 
 namespace zor_reflect {
 
-/// A class asked for: its binary name (dotted), its modifiers, and every
-/// member it has, declared and inherited.
+/// A class asked for: its binary name (dotted), its modifiers, every member
+/// it has, declared and inherited, and its supertypes nearest first (the
+/// class, its superclasses, then its interfaces, each before those it
+/// extends), by which a member declared nearer is told from one it hides.
 struct GenClass {
   std::string binaryName;
   int modifiers = 0;
   std::vector<Member> members;
+  std::vector<std::string> supertypes;
 };
 
 /// One accessor of a generated class.
@@ -26,15 +31,22 @@ struct GenAccessor {
   std::string javaName;        ///< the member's Java name
   std::string descriptor;      ///< its JNI descriptor
   std::string declaringClass;  ///< the class the handle looks it up in (dotted)
-  std::string cppName;         ///< the C++ name: the method, `new_...` or the field's get_/set_ base
+  std::string cppName;         ///< the C++ name: the method, `new_...` or the field's get_ accessor
+  std::string setterName;      ///< a field's set_ accessor, when it is not final
   bool settable = false;       ///< a field that is not final: it gets a set_ accessor
+  /// A method with the name and parameters of one declared nearer (or sorted
+  /// before it) but another return type: named apart by its return type.
+  bool returnVariant = false;
   bool varargs = false;        ///< a method whose last parameter is Java varargs
 };
 
-/// The C++ name of one class: its namespaces (the package) and its name.
+/// The C++ name of one class: its namespaces (the package) and its name, and
+/// the JNI type of its values ("jthrowable" for Throwable's subclasses, ""
+/// for jobject).
 struct GenTagName {
   std::vector<std::string> namespaces;
   std::string name;
+  std::string jniType;
 };
 
 /// Everything a header holds.
@@ -52,19 +64,15 @@ struct GenModel {
   std::map<std::string, GenTagName> tags;
 };
 
-/// The C++ identifier for a Java name: the name itself when it is a plain
-/// ASCII identifier; a C++ keyword (or a macro of the headers the output
-/// includes) with `_` appended; anything else (characters beyond ASCII
-/// letters, digits and `_`, or a name C++ reserves: `__` inside, `_` and an
-/// uppercase letter first) in JNI's escaping, as in jniEscaped.
-/// Throws std::invalid_argument for text that is not modified UTF-8.
-std::string cppIdentifier(const std::string& javaName);
-
 /// The model of a header for `classes`: the public constructors (not of an
-/// abstract class), methods and fields, bridge and synthetic members left
-/// out, a field name that two supertypes give the class left out unless the
-/// class declares it itself. Names as docs/zor-reflect.md says. Throws
+/// abstract class), methods and fields, synthetic members left out but for
+/// the bridge methods the member list has, a field name that two supertypes give the class left out unless the
+/// class declares it itself. Every method of its own name and descriptor
+/// gets an accessor: of those of one name and parameters, the one declared
+/// nearest keeps the name, the others are named apart by their return type.
+/// `isThrowable` tells the classes whose values are jthrowable (none when it
+/// is empty). Names as gen_names.h and docs/zor-reflect.md say. Throws
 /// std::invalid_argument for a member whose descriptor is malformed.
-GenModel buildGenModel(const std::vector<GenClass>& classes);
+GenModel buildGenModel(const std::vector<GenClass>& classes, const ThrowableTest& isThrowable = {});
 
 }  // namespace zor_reflect

@@ -112,9 +112,12 @@ std::string jniFunctionName(const std::vector<Member>& methods, size_t index) {
 
 std::string cStringLiteral(const std::string& text) {
   std::string out = "\"";
-  for (char ch : text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
     const auto c = static_cast<unsigned char>(ch);
-    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+    if (ch == '?' && i > 0 && text[i - 1] == '?') {
+      out += "\\?";  // never two '?' in a row: "??=" would be a trigraph in C (and warned of in C++)
+    } else if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
       out += ch;
     } else {
       // Three octal digits always: an escape never takes in the character after it.
@@ -128,8 +131,13 @@ std::string cStringLiteral(const std::string& text) {
 
 std::string asciiSourceText(const std::string& text) {
   std::string out;
+  char16_t previous = 0;
   for (const char16_t unit : modifiedUtf8Units(text)) {
-    if (unit >= 0x20 && unit < 0x7F && unit != '\\') {
+    // A '?' after a '?' is escaped too: no trigraph ("??/" would join the
+    // comment's next line to it in C).
+    const bool trigraph = unit == '?' && previous == '?';
+    previous = unit;
+    if (unit >= 0x20 && unit < 0x7F && unit != '\\' && !trigraph) {
       out += static_cast<char>(unit);
     } else {
       char code[8];

@@ -60,13 +60,14 @@ std::string jniPrototype(const Member& method, const std::string& functionName, 
 std::string jniFunctionName(const std::vector<Member>& methods, size_t index);
 
 /// A C string literal of modified UTF-8 text, bytes beyond ASCII and the
-/// characters `"`, `\` and controls as octal escapes, for a
-/// JNINativeMethod name or signature (which the VM reads as modified UTF-8).
+/// characters `"`, `\` and controls as octal escapes, and a `?` that follows
+/// a `?` as `\?` (no trigraph), for a JNINativeMethod name or signature
+/// (which the VM reads as modified UTF-8).
 std::string cStringLiteral(const std::string& text);
 
 /// Modified UTF-8 as ASCII for a C or C++ comment: characters outside
-/// printable ASCII, and the backslash (which would continue a line comment),
-/// as `\uXXXX`, one per UTF-16 unit. Throws std::invalid_argument for text
+/// printable ASCII, the backslash (which would continue a line comment) and
+/// a `?` that follows a `?` (no trigraph), as `\uXXXX`, one per UTF-16 unit. Throws std::invalid_argument for text
 /// that is not modified UTF-8.
 std::string asciiSourceText(const std::string& text);
 

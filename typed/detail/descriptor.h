@@ -57,14 +57,18 @@ constexpr FixedString<N> slashed(const char* name) {
   return out;
 }
 
-// A name that would end the descriptor early or make it an array descriptor
-// cannot be a class's binary name.
+// A name that would end the descriptor early or make it an array descriptor,
+// or that has an empty part, cannot be a class's binary name. A blank can:
+// the VM takes any other character in a class's name.
 constexpr bool isPlainClassName(const char* name) {
-  if (name[0] == '\0' || name[0] == '.' || name[0] == '/') return false;
+  bool partStart = true;
   for (const char* p = name; *p != '\0'; ++p) {
-    if (*p == ';' || *p == '[' || *p == ' ') return false;
+    if (*p == ';' || *p == '[') return false;
+    const bool separator = *p == '.' || *p == '/';
+    if (separator && partStart) return false;
+    partStart = separator;
   }
-  return true;
+  return !partStart;
 }
 
 // The JVM's letter of a primitive type is its name's first letter, except for
@@ -111,7 +115,7 @@ template <class Tag>
 struct ObjectType {
   static_assert(isPlainClassName(Tag::binaryName),
                 "a class tag's binaryName must be a class name such as \"java/lang/String\" "
-                "(not empty, no ';', '[' or blank)");
+                "(no empty part, no ';' or '[')");
   static constexpr bool known = true;
   static constexpr bool isReference = true;
   using jni = typename TagJniType<Tag>::type;

@@ -95,6 +95,9 @@ int body(JNIEnv* env, int kind) {
     case 19:  // no such class: FindClass's Java exception
       cJBJNI::ThrowNew(env, "no.such.Clazz", "never");
       return 19;
+    case 20:  // a constructor that throws: its own exception
+      cJBJNI::ThrowNew(env, "zortest.owned.NativeBoundaryTest$RefusingThrowable", "never");
+      return 20;
     default: throw std::out_of_range("no such kind");
   }
 }

@@ -25,6 +25,16 @@ public final class NativeBoundaryTest {
 
     static native byte[] encode(String text);
 
+    /** A Throwable whose constructor throws instead of making it. */
+    static final class RefusingThrowable extends RuntimeException {
+        private static final long serialVersionUID = 1L;
+
+        RefusingThrowable(String message) {
+            super(message);
+            throw new IllegalStateException("the constructor refuses " + message);
+        }
+    }
+
     private static int failures;
 
     private NativeBoundaryTest() {}
@@ -57,6 +67,8 @@ public final class NativeBoundaryTest {
             expect(17, RuntimeException.class, "cJBExceptJNIFailure: ThrowNew");
             expect(18, IllegalStateException.class, null);
             expect(19, NoClassDefFoundError.class, "no/such/Clazz");
+            // A Throwable that cannot be made: the Java exception that refused it, as itself.
+            expect(20, IllegalStateException.class, "the constructor refuses never");
             // A Java exception reaches the caller as itself, with or without a handler;
             // pending when it is thrown again, the other is replaced, never two.
             expect(7, NumberFormatException.class, "For input string: \"x\"");

@@ -64,4 +64,35 @@ public final class Agree {
                 + Named.of("bo").greet() + " " + Named.PREFIX + " " + new Box<Object>("in").get() + " "
                 + new Layers.Leaf().shade;
     }
+
+    public static String oops() {
+        Oops o = new Oops("bad");
+        Oops w = Oops.wrap(o);
+        o.addSuppressed(new Oops("also"));
+        return o.getMessage() + " " + o.code() + " " + w.getCause().getMessage() + " " + w.getMessage() + " "
+                + o.getSuppressed().length + " " + o + " " + (o.hashCode() == System.identityHashCode(o));
+    }
+
+    public static String clash() {
+        return Clash.jint + " " + Clash.BUFSIZ + " " + Clash.jint() + " " + Clash.jlong() + " " + Clash.jboolean()
+                + " " + Clash.jobject() + " " + Clash.jclass() + " " + Clash.jstring() + " " + Clash.JNIEnv() + " "
+                + Clash.BUFSIZ() + " " + Clash.SEEK_SET() + " " + Clash.va_arg() + " " + Clash.va_end() + " "
+                + Clash.offsetof() + " " + Clash.JNI_VERSION_1_8() + " " + Clash.ZOR_EBUTIL_API() + " "
+                + Clash.errno() + " " + Clash.stdin() + " " + Clash.unix() + " " + Clash.env(1) + " "
+                + zortest.gen.unix.Pipe.name() + " " + zortest.gen.linux.Epoll.events(null);
+    }
+
+    public static String pairs() {
+        return Pair.B.make().side() + " " + Pair_B.other().side() + " " + new Pair_B().side();
+    }
+
+    public static String hides() {
+        return Hides.Leaf.copyOf("x").made() + " " + Hides.Base.copyOf("y").made();
+    }
+
+    public static String builder() {
+        StringBuilder b = new StringBuilder("abc");
+        b.setLength(2);
+        return b.length() + " " + b.charAt(1) + " " + b.capacity() + " " + b.indexOf("b");
+    }
 }
