@@ -277,6 +277,9 @@ char* rawMethodSignature(jobject clazz, const char* name) {
 struct SmallFailure {
   int code;
 };
+struct SmallKeptFailure {
+  jobject kept;
+};
 
 // The raw sequence of a pending Java exception with the small throw made one
 // frame further down, as a wrapper's throw is: what that frame alone costs.
@@ -625,6 +628,15 @@ void defineRows() {
                       ZOR_LOOP(cJBExceptJavaException e("CallStaticIntMethodA"); benchmark::DoNotOptimize(&e))};
   exceptionObject.costOnly = true;
   add(exceptionObject);
+  // What the library throws: the same with the std::exception side, no
+  // throwable.
+  Row thrownObject{"  cost: the thrown exception object, made and freed", 0, false, -1, B, Held::None,
+                   nullptr,
+                   ZOR_LOOP(cJBExceptJavaException e("CallStaticIntMethodA"); benchmark::DoNotOptimize(&e)),
+                   ZOR_LOOP(cJBExceptJavaExceptionStd e(zor_ebutil_detail::AdoptThrowable{nullptr}, "CallStaticIntMethodA");
+                            benchmark::DoNotOptimize(&e))};
+  thrownObject.costOnly = true;
+  add(thrownObject);
   // FindClass: the wrapper's name buffer is its one allocation.
   add({"FindClass (dotted name)", 1.25, false, 1, B, Held::None,
        ZOR_LOOP(benchmark::DoNotOptimize(g_env->FindClass("java/lang/String"))),
@@ -646,6 +658,27 @@ void defineRows() {
                throw SmallFailure{i};
              } catch (const SmallFailure& f) {
                benchmark::DoNotOptimize(f.code);
+             }
+           }),
+       ZOR_LOOP(try { cJBJNI::CallStaticIntMethodA(g_env, g_target, g_fail, "bench", nullptr); } catch (const cJBExceptJavaException& e) { benchmark::DoNotOptimize(&e); })});
+  // The same twin keeping the Java exception as the library must, so that it
+  // can be thrown to Java again from any thread: a global reference made in
+  // place of the local one's deletion, carried by the small object and
+  // deleted by the catch.
+  add({"Java exception, the twin keeping a global reference", 200, true, 1, 16, Held::None,
+       nullptr,
+       ZOR_LOOP(
+           benchmark::DoNotOptimize(g_env->CallStaticIntMethodA(g_target, g_fail, nullptr));
+           if (g_env->ExceptionCheck()) {
+             jthrowable t = g_env->ExceptionOccurred();
+             g_env->ExceptionClear();
+             g_env->ExceptionClear();
+             jobject kept = g_env->NewGlobalRef(t);
+             g_env->DeleteLocalRef(t);
+             try {
+               throw SmallKeptFailure{kept};
+             } catch (const SmallKeptFailure& f) {
+               g_env->DeleteGlobalRef(f.kept);
              }
            }),
        ZOR_LOOP(try { cJBJNI::CallStaticIntMethodA(g_env, g_target, g_fail, "bench", nullptr); } catch (const cJBExceptJavaException& e) { benchmark::DoNotOptimize(&e); })});

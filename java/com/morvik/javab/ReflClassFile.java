@@ -1,11 +1,12 @@
 package com.morvik.javab;
 
 import com.morvik.javab.ReflIndex.Member;
-import java.io.BufferedInputStream;
+import java.io.ByteArrayInputStream;
 import java.io.DataInputStream;
 import java.io.EOFException;
 import java.io.IOException;
 import java.io.InputStream;
+import java.lang.reflect.Method;
 import java.lang.reflect.Modifier;
 import java.util.ArrayList;
 import java.util.HashMap;
@@ -71,25 +72,30 @@ final class ReflClassFile {
     private static Parsed read(Class<?> type, boolean bridges) {
         InputStream in = null;
         try {
-            in = type.getResourceAsStream("/" + type.getName().replace('.', '/') + ".class");
-            if (in == null) {
-                return null;
+            String file = type.getName().replace('.', '/') + ".class";
+            byte[] content = ModuleFiles.read(type, file);
+            if (content == null) {
+                in = type.getResourceAsStream("/" + file);
+                if (in == null) {
+                    return null;
+                }
+                content = readAll(in);
             }
-            DataInputStream data = new DataInputStream(new BufferedInputStream(in));
+            ClassBytes data = new ClassBytes(content);
             if (data.readInt() != 0xCAFEBABE) {
                 return null;
             }
             data.readUnsignedShort();
             data.readUnsignedShort();
             int count = data.readUnsignedShort();
-            String[] utf8 = new String[count];
+            Utf8Pool utf8 = new Utf8Pool(data, count);
             // For a class, a name-and-type or a method reference: the two indexes it holds.
             int[] first = new int[count];
             int[] second = new int[count];
             for (int i = 1; i < count; i++) {
                 int tag = data.readUnsignedByte();
                 switch (tag) {
-                    case 1: utf8[i] = data.readUTF(); break;
+                    case 1: utf8.note(i, data.readUnsignedShort()); skip(data, utf8.length(i)); break;
                     case 7: first[i] = data.readUnsignedShort(); break;
                     case 10: case 11: case 12:
                         first[i] = data.readUnsignedShort();
@@ -104,15 +110,15 @@ final class ReflClassFile {
             }
             skip(data, 2); // access flags
             int thisClass = data.readUnsignedShort();
-            String self = thisClass < count ? utf8[first[thisClass]] : null;
+            String self = thisClass < count ? utf8.get(first[thisClass]) : null;
             skip(data, 2); // superclass
             skip(data, 2 * data.readUnsignedShort());
             Parsed result = new Parsed();
             int fields = data.readUnsignedShort();
             for (int i = 0; i < fields; i++) {
                 int access = data.readUnsignedShort();
-                String name = utf8[data.readUnsignedShort()];
-                String desc = utf8[data.readUnsignedShort()];
+                String name = utf8.get(data.readUnsignedShort());
+                String desc = utf8.get(data.readUnsignedShort());
                 skipAttributes(data);
                 if (name == null || desc == null) {
                     return null;
@@ -125,14 +131,14 @@ final class ReflClassFile {
             int methods = data.readUnsignedShort();
             for (int i = 0; i < methods; i++) {
                 int access = data.readUnsignedShort();
-                String name = utf8[data.readUnsignedShort()];
-                String desc = utf8[data.readUnsignedShort()];
+                String name = utf8.get(data.readUnsignedShort());
+                String desc = utf8.get(data.readUnsignedShort());
                 if (name == null || desc == null || self == null) {
                     return null;
                 }
                 boolean own = false;
                 for (int a = data.readUnsignedShort(); a > 0; a--) {
-                    String attribute = utf8[data.readUnsignedShort()];
+                    String attribute = utf8.get(data.readUnsignedShort());
                     long length = data.readInt() & 0xFFFFFFFFL;
                     if ((access & BRIDGE) == 0 || !"Code".equals(attribute)) {
                         skip(data, length);
@@ -177,7 +183,8 @@ final class ReflClassFile {
      * invokespecial, invokestatic or invokeinterface), 0 if not, -1 for code this reader cannot
      * walk.
      */
-    private static int callsOwn(byte[] code, String name, String self, String[] utf8, int[] first, int[] second) {
+    private static int callsOwn(byte[] code, String name, String self, Utf8Pool utf8, int[] first, int[] second)
+            throws IOException {
         int pc = 0;
         while (pc < code.length) {
             int op = code[pc] & 0xFF;
@@ -194,7 +201,7 @@ final class ReflClassFile {
                 if (owner <= 0 || owner >= first.length || nameAndType <= 0 || nameAndType >= first.length) {
                     return -1;
                 }
-                if (self.equals(utf8[first[owner]]) && name.equals(utf8[first[nameAndType]])) {
+                if (self.equals(utf8.get(first[owner])) && name.equals(utf8.get(first[nameAndType]))) {
                     return 1;
                 }
             }
@@ -245,14 +252,240 @@ final class ReflClassFile {
     private static final int FIELD_MODIFIERS = Modifier.PUBLIC | Modifier.PRIVATE | Modifier.PROTECTED
             | Modifier.STATIC | Modifier.FINAL | Modifier.VOLATILE | Modifier.TRANSIENT | ReflIndex.SYNTHETIC;
 
-    private static void skipAttributes(DataInputStream data) throws IOException {
+    /**
+     * The class files of the JDK's own modules, read through the boot layer's module readers, the
+     * place Class.getResourceAsStream reads them from for a class of the boot or platform loader.
+     * Its own way there makes a lambda on its first call (the system module reader's stream), which
+     * no class-data archive keeps: that, the stream and the class loading it brings cost a short run
+     * about 2.5 ms. The module API is reached by reflection, as the helper is built for Java 8;
+     * without it (Java 8) and for any other class, read gives null and the caller takes the stream.
+     */
+    private static final class ModuleFiles {
+        private static final Method GET_MODULE;
+        private static final Method GET_LAYER;
+        private static final Method GET_NAME;
+        private static final Object BOOT_LAYER;
+        private static final Method CONFIGURATION;
+        private static final Method FIND_MODULE;
+        private static final Method REFERENCE;
+        private static final Method OPEN;
+        private static final Method READ;
+        private static final Method RELEASE;
+        private static final Method CLOSE;
+
+        static {
+            Method[] m = new Method[10];
+            Object boot = null;
+            try {
+                Class<?> module = Class.forName("java.lang.Module");
+                Class<?> layer = Class.forName("java.lang.ModuleLayer");
+                Class<?> reader = Class.forName("java.lang.module.ModuleReader");
+                m[0] = Class.class.getMethod("getModule");
+                m[1] = module.getMethod("getLayer");
+                m[2] = module.getMethod("getName");
+                m[3] = layer.getMethod("configuration");
+                m[4] = Class.forName("java.lang.module.Configuration").getMethod("findModule", String.class);
+                m[5] = Class.forName("java.lang.module.ResolvedModule").getMethod("reference");
+                m[6] = Class.forName("java.lang.module.ModuleReference").getMethod("open");
+                m[7] = reader.getMethod("read", String.class);
+                m[8] = reader.getMethod("release", java.nio.ByteBuffer.class);
+                m[9] = reader.getMethod("close");
+                boot = layer.getMethod("boot").invoke(null);
+            } catch (Exception e) {
+                m = new Method[10];
+                boot = null;
+            } catch (LinkageError e) {
+                m = new Method[10];
+                boot = null;
+            }
+            GET_MODULE = m[0];
+            GET_LAYER = m[1];
+            GET_NAME = m[2];
+            CONFIGURATION = m[3];
+            FIND_MODULE = m[4];
+            REFERENCE = m[5];
+            OPEN = m[6];
+            READ = m[7];
+            RELEASE = m[8];
+            CLOSE = m[9];
+            BOOT_LAYER = boot;
+        }
+
+        /** The class file `file` of `type`, a class of the JDK's loaders in a boot-layer module; else null. */
+        static byte[] read(Class<?> type, String file) {
+            if (BOOT_LAYER == null) {
+                return null;
+            }
+            ClassLoader loader = type.getClassLoader();
+            try {
+                if (loader != null && loader != ClassLoader.getSystemClassLoader().getParent()) {
+                    return null;
+                }
+                Object module = GET_MODULE.invoke(type);
+                if (GET_LAYER.invoke(module) != BOOT_LAYER) {
+                    return null;
+                }
+                java.util.Optional<?> resolved = (java.util.Optional<?>) FIND_MODULE.invoke(
+                        CONFIGURATION.invoke(BOOT_LAYER), GET_NAME.invoke(module));
+                if (!resolved.isPresent()) {
+                    return null;
+                }
+                Object reader = OPEN.invoke(REFERENCE.invoke(resolved.get()));
+                try {
+                    java.util.Optional<?> found = (java.util.Optional<?>) READ.invoke(reader, file);
+                    if (!found.isPresent()) {
+                        return null;
+                    }
+                    java.nio.ByteBuffer buffer = (java.nio.ByteBuffer) found.get();
+                    try {
+                        byte[] content = new byte[buffer.remaining()];
+                        buffer.get(content);
+                        return content;
+                    } finally {
+                        RELEASE.invoke(reader, buffer);
+                    }
+                } finally {
+                    CLOSE.invoke(reader);
+                }
+            } catch (Exception e) {
+                return null;
+            } catch (LinkageError e) {
+                return null;
+            }
+        }
+    }
+
+    /** The whole of a stream. */
+    private static byte[] readAll(InputStream in) throws IOException {
+        byte[] buffer = new byte[16384];
+        int size = 0;
+        for (int n; (n = in.read(buffer, size, buffer.length - size)) > 0; ) {
+            size += n;
+            if (size == buffer.length) {
+                byte[] larger = new byte[buffer.length * 2];
+                System.arraycopy(buffer, 0, larger, 0, size);
+                buffer = larger;
+            }
+        }
+        return size == buffer.length ? buffer : java.util.Arrays.copyOf(buffer, size);
+    }
+
+    /**
+     * A class file in memory, read as DataInput reads it (big-endian, EOFException past the end)
+     * but by plain array access: the parse runs interpreted on a short run, where each byte through
+     * a stream costs calls and a lock.
+     */
+    private static final class ClassBytes {
+        private final byte[] buf;
+        private int pos;
+
+        ClassBytes(byte[] bytes) {
+            this.buf = bytes;
+        }
+
+        /** The offset of the next byte to read. */
+        int position() {
+            return pos;
+        }
+
+        byte[] bytes() {
+            return buf;
+        }
+
+        int readUnsignedByte() throws IOException {
+            if (pos >= buf.length) {
+                throw new EOFException();
+            }
+            return buf[pos++] & 0xFF;
+        }
+
+        int readUnsignedShort() throws IOException {
+            if (buf.length - pos < 2) {
+                throw new EOFException();
+            }
+            int value = ((buf[pos] & 0xFF) << 8) | (buf[pos + 1] & 0xFF);
+            pos += 2;
+            return value;
+        }
+
+        int readInt() throws IOException {
+            if (buf.length - pos < 4) {
+                throw new EOFException();
+            }
+            int value = ((buf[pos] & 0xFF) << 24) | ((buf[pos + 1] & 0xFF) << 16)
+                    | ((buf[pos + 2] & 0xFF) << 8) | (buf[pos + 3] & 0xFF);
+            pos += 4;
+            return value;
+        }
+
+        void readFully(byte[] into) throws IOException {
+            if (buf.length - pos < into.length) {
+                throw new EOFException();
+            }
+            System.arraycopy(buf, pos, into, 0, into.length);
+            pos += into.length;
+        }
+
+        /** Skips up to `n` bytes (none for a negative n); the number skipped. */
+        long skip(long n) {
+            long done = Math.max(0, Math.min(n, (long) (buf.length - pos)));
+            pos += (int) done;
+            return done;
+        }
+    }
+
+    /**
+     * The constant pool's UTF-8 entries, decoded when first asked for: a question needs a few
+     * dozen of the hundreds that a JDK class holds, and decoding each (interpreted, on a short
+     * run) cost more than the rest of the read. An index that is no UTF-8 entry gives null, as
+     * an array of the decoded entries would; an index outside the pool throws as such an array
+     * would.
+     */
+    private static final class Utf8Pool {
+        private final ClassBytes bytes;
+        /** The offset of each entry's two length bytes; -1 for an index that is no UTF-8 entry. */
+        private final int[] offsets;
+        private final int[] lengths;
+        private final String[] decoded;
+
+        Utf8Pool(ClassBytes bytes, int count) {
+            this.bytes = bytes;
+            this.offsets = new int[count];
+            this.lengths = new int[count];
+            this.decoded = new String[count];
+            java.util.Arrays.fill(offsets, -1);
+        }
+
+        /** Entry `i` starts here (its length bytes just read: `length` bytes follow). */
+        void note(int i, int length) {
+            offsets[i] = bytes.position() - 2;
+            lengths[i] = length;
+        }
+
+        int length(int i) {
+            return lengths[i];
+        }
+
+        /** Entry `i` as DataInput.readUTF reads it; null if it is no UTF-8 entry. */
+        String get(int i) throws IOException {
+            String text = decoded[i];
+            if (text == null && offsets[i] >= 0) {
+                text = new DataInputStream(new ByteArrayInputStream(bytes.bytes(), offsets[i], 2 + lengths[i]))
+                        .readUTF();
+                decoded[i] = text;
+            }
+            return text;
+        }
+    }
+
+    private static void skipAttributes(ClassBytes data) throws IOException {
         for (int a = data.readUnsignedShort(); a > 0; a--) {
             skip(data, 2);
             skip(data, data.readInt() & 0xFFFFFFFFL);
         }
     }
 
-    private static void skip(DataInputStream data, long n) throws IOException {
+    private static void skip(ClassBytes data, long n) throws IOException {
         while (n > 0) {
             long done = data.skip(n);
             if (done <= 0) {
