@@ -106,7 +106,7 @@ ZOR_EBUTIL_IN_WRAPPER jstring newJavaString(JNIEnv* env, const char* text, std::
 ZOR_EBUTIL_IN_WRAPPER jstring newLocalAsciiString(JNIEnv* env, const char* text) {
   const auto str = functions(env).NewStringUTF(env, text);
   if (str == nullptr) failedCall(env, "NewStringUTF");
-  Frame::noteTrack(str, "toJavaString");
+  WrapperSteps::noteTrack(str, "toJavaString");
   return str;
 }
 
