@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "base/detail/bridge_memory.h"
 #include "base/detail/utf.h"
-#include "errors/detail/bridge_memory.h"
 #include "errors/detail/except_extra.h"
 #include "errors/report.h"
 

@@ -11,6 +11,7 @@
 #  include <sys/time.h>
 #endif
 
+#include "base/detail/active_logger.h"
 #include "base/detail/utf.h"
 #include "errors/report.h"
 
@@ -26,8 +27,6 @@ const int cJBLogger::SEVERE;
 const int cJBLogger::ALL;
 
 namespace {
-
-cJBLogger* g_logger = nullptr;
 
 // Fills `out` with "hh:mm:ss.mmm : " in local time; leaves it empty when the
 // time cannot be converted.
@@ -111,15 +110,13 @@ const char* cJBLogger::getLevelName(int level) {
 }
 
 cJBLogger* cJBLogger::setActiveLogger(cJBLogger* logger) {
-  cJBLogger* previous = g_logger;
-  g_logger = logger;
-  return previous;
+  return zor_ebutil_detail::exchangeActiveLogger(logger);
 }
 
-cJBLogger* cJBLogger::getActiveLogger() { return g_logger; }
+cJBLogger* cJBLogger::getActiveLogger() { return zor_ebutil_detail::activeLogger(); }
 
 void reportError(const char* fmt, ...) {
-  cJBLogger* logger = g_logger;
+  cJBLogger* logger = zor_ebutil_detail::activeLogger();
   if (logger == nullptr) return;
   va_list args;
   va_start(args, fmt);

@@ -1,10 +1,10 @@
 #include "errors/cJBLoggingExceptionHandler.h"
 
-#include <atomic>
 #include <cstddef>
 
-#include "base/detail/describer.h"
-#include "errors/detail/handled_call.h"
+#include "base/detail/handled_call.h"
+#include "base/detail/java_vm.h"
+#include "base/detail/throwable_describer.h"
 #include "errors/report.h"
 
 // The handler runs inside the exception check of a wrapper, so it talks to
@@ -13,14 +13,14 @@
 
 namespace {
 
-using zor_ebutil_detail::Describer;
+using zor_ebutil_detail::ThrowableDescriber;
 
 // Room for one message or stack frame; longer ones are cut.
 constexpr size_t kTextSize = 1024;
 
 // Reports "<prefix><class>" or "<prefix><class>: <message>", as
 // Throwable.toString() makes it.
-void reportHeadline(Describer& describe, const char* prefix, jobject throwable) {
+void reportHeadline(ThrowableDescriber& describe, const char* prefix, jobject throwable) {
   char name[512];
   describe.className(throwable, "<unknown class>", name);
   jobject message = describe.message(throwable);
@@ -34,7 +34,7 @@ void reportHeadline(Describer& describe, const char* prefix, jobject throwable) 
 
 // Reports the first `maxFrames` stack frames as Java prints them, and how
 // many more there are.
-void reportFrames(Describer& describe, jobject throwable, int maxFrames) {
+void reportFrames(ThrowableDescriber& describe, jobject throwable, int maxFrames) {
   char line[kTextSize];
   const int count = describe.frames(throwable, maxFrames, line,
                                     [](const char* frame) { reportError("\tat %s\n", frame); });
@@ -42,24 +42,19 @@ void reportFrames(Describer& describe, jobject throwable, int maxFrames) {
   if (count > shown) reportError("\t... %d more\n", count - shown);
 }
 
-// The VM of the environments the handler has been shown, once it has seen
-// one; every thread finds its own environment through it.
-std::atomic<JavaVM*> g_seenVM{nullptr};
-
 // The calling thread's environment for a report: of the VM given (`vm`),
-// else the environment of the failing wrapper call, else this thread's of a
-// VM seen before. An environment is never used on a thread it does not
-// belong to. Null when the thread has none (not attached, or no VM known).
+// else the environment of the failing wrapper call, else this thread's of the
+// VM the library works with. An environment is never used on a thread it
+// does not belong to. Null when the thread has none (not attached, or no VM
+// known).
 JNIEnv* callingThreadEnv(JavaVM* vm) {
   if (vm == nullptr) {
     if (JNIEnv* env = zor_ebutil_detail::handledCallEnv()) {
-      JavaVM* own = nullptr;
-      if (g_seenVM.load() == nullptr && env->functions->GetJavaVM(env, &own) == JNI_OK) {
-        g_seenVM.store(own);
-      }
+      // Remembered for the reports on threads without a failing call.
+      zor_ebutil_detail::learnJavaVM(env);
       return env;
     }
-    vm = g_seenVM.load();
+    vm = zor_ebutil_detail::knownJavaVM();
     if (vm == nullptr) return nullptr;
   }
   JNIEnv* env = nullptr;
@@ -96,7 +91,7 @@ void cJBLoggingExceptionHandler::handleException(jthrowable throwable) {
     JNIEnv* env;
     ~PopOnReturn() { env->functions->PopLocalFrame(env, nullptr); }
   } pop{env};
-  Describer describe(env);
+  ThrowableDescriber describe(env);
   reportHeadline(describe, "", throwable);
   reportFrames(describe, throwable, m_maxFrames);
   if (jobject cause = describe.cause(throwable)) reportHeadline(describe, "Caused by: ", cause);

@@ -20,8 +20,8 @@
 class ZOR_EBUTIL_API cJBLoggingExceptionHandler : public cJBExceptionHandler {
 public:
   /// `env` names the VM (null: the environment of the failed wrapper call, or
-  /// the calling thread's of the VM such a call was on); each report uses the
-  /// calling thread's environment of that VM. At most `maxFrames` stack
+  /// the calling thread's of the VM the library works with, which such a call
+  /// makes known); each report uses the calling thread's environment of that VM. At most `maxFrames` stack
   /// frames are shown (0: none). Never throws.
   explicit cJBLoggingExceptionHandler(JNIEnv* env = nullptr, int maxFrames = 5);
   /// Nothing to release.

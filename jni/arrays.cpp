@@ -1,10 +1,10 @@
-#include "jni/detail/frame.h"
+#include "jni/detail/wrapper_steps.h"
 
 using zor_ebutil_detail::checkedCall;
 using zor_ebutil_detail::checkedHandleCall;
 using zor_ebutil_detail::checkedNewReference;
 using zor_ebutil_detail::functions;
-using zor_ebutil_detail::Frame;
+using zor_ebutil_detail::WrapperSteps;
 using zor_ebutil_detail::resolveEnv;
 using zor_ebutil_detail::throwJNIFailure;
 
@@ -53,7 +53,7 @@ auto getArrayElements(JNIEnv* env, Array array, const char* label, const char* n
   jboolean* noIsCopy = nullptr;
   auto elems = checkedHandleCall<Get>(env, name, array, noIsCopy);
   if (elems == nullptr) throwJNIFailure(name);
-  Frame::noteTrack(elems, label);
+  WrapperSteps::noteTrack(elems, label);
   return elems;
 }
 
@@ -64,7 +64,7 @@ void releaseArrayElements(JNIEnv* env, Array array, T* elems, const char* label,
                           const char* name) {
   const jint copyBackAndFree = 0;
   checkedHandleCall<Release>(env, name, array, elems, copyBackAndFree);
-  Frame::noteUntrack(elems, label);
+  WrapperSteps::noteUntrack(elems, label);
 }
 
 }  // namespace
@@ -122,7 +122,7 @@ jobject cJBJNI::GetObjectArrayElement(JNIEnv* env, jobjectArray array, jsize ind
   jobject element = checkedHandleCall<&JNINativeInterface_::GetObjectArrayElement>(
       env, "GetObjectArrayElement", array, index);
   // A null element is an ordinary answer and comes back as null.
-  return Frame::convert(env, element, kind, label, "GetObjectArrayElement");
+  return WrapperSteps::convert(env, element, kind, label, "GetObjectArrayElement");
 }
 
 void cJBJNI::SetObjectArrayElement(JNIEnv* env, jobjectArray array, jsize index, jobject value,

@@ -30,7 +30,8 @@
   X(Double, jdouble, jdoubleArray)
 
 namespace zor_ebutil_detail {
-struct Frame;
+struct WrapperSteps;
+struct TestAccess;
 }
 
 /// Told of every reference and buffer the library obtains or gives back. It
@@ -735,7 +736,8 @@ public:
   ///@}
 
 private:
-  friend struct zor_ebutil_detail::Frame;
+  friend struct zor_ebutil_detail::WrapperSteps;
+  friend struct zor_ebutil_detail::TestAccess;
 
   virtual ~cJBJNI();
 
@@ -752,6 +754,8 @@ private:
 
   static bool m_bCheckExceptions;
   static cJBExceptionHandler* m_exceptionHandler;
+  // The client's bridge-memory callbacks, null until registered; the
+  // allocator below the JNI layer (base/bridge_memory.cpp) reads them here.
   static char* (*m_pfAllocateMemory)(int);
   static void (*m_pfFreeMemory)(char*);
   static cJBJNIRefTracker g_referenceTracker;

@@ -1,7 +1,7 @@
-#include "jni/detail/frame.h"
+#include "jni/detail/wrapper_steps.h"
 
 using zor_ebutil_detail::checkedCall;
-using zor_ebutil_detail::Frame;
+using zor_ebutil_detail::WrapperSteps;
 using zor_ebutil_detail::resolveEnv;
 using zor_ebutil_detail::throwJNIFailure;
 
@@ -33,7 +33,7 @@ inline jobject invokeForObject(JNIEnv* env, const char* name, jmethodID methodID
   // back into native code that changes the default one.
   env = resolveEnv(env, name);
   jobject result = invoke<Call>(env, name, methodID, args, targets...);
-  return Frame::convert(env, result, kind, label, name);
+  return WrapperSteps::convert(env, result, kind, label, name);
 }
 
 // The plain forms of primitive results report a missing environment under the

@@ -21,7 +21,7 @@
 #include "jni/cJBClassSlots.h"
 #include "jni/cJBJNI.h"
 #include "jni/cJBThreadScope.h"
-#include "jni/detail/frame.h"
+#include "jni/detail/wrapper_steps.h"
 
 using zor_ebutil_detail::functions;
 

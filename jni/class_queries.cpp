@@ -1,8 +1,8 @@
-#include "jni/detail/frame.h"
+#include "jni/detail/wrapper_steps.h"
 
 using zor_ebutil_detail::checkedHandleCall;
 using zor_ebutil_detail::checkedNewReference;
-using zor_ebutil_detail::Frame;
+using zor_ebutil_detail::WrapperSteps;
 using zor_ebutil_detail::functions;
 using zor_ebutil_detail::resolveEnv;
 using zor_ebutil_detail::throwJNIFailure;
@@ -14,7 +14,7 @@ jclass cJBJNI::GetSuperclass(JNIEnv* env, jclass clazz, int kind, const char* la
   env = resolveEnv(env, "GetSuperclass");
   jclass super = checkedHandleCall<&JNINativeInterface_::GetSuperclass>(env, "GetSuperclass", clazz);
   // No superclass (Object, an interface, a primitive type) is an answer.
-  return static_cast<jclass>(Frame::convert(env, super, kind, label, "GetSuperclass"));
+  return static_cast<jclass>(WrapperSteps::convert(env, super, kind, label, "GetSuperclass"));
 }
 
 bool cJBJNI::IsAssignableFrom(JNIEnv* env, jclass sub, jclass sup) {

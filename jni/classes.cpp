@@ -6,11 +6,11 @@
 #include "base/detail/utf.h"
 
 #include "jni/detail/class_loaders.h"
-#include "jni/detail/frame.h"
+#include "jni/detail/wrapper_steps.h"
 #include "jni/detail/simd.h"
 
 using zor_ebutil_detail::checkedNewReference;
-using zor_ebutil_detail::Frame;
+using zor_ebutil_detail::WrapperSteps;
 using zor_ebutil_detail::functions;
 using zor_ebutil_detail::resolveEnv;
 using zor_ebutil_detail::throwJNIFailure;
@@ -61,7 +61,7 @@ ID lookupMember(JNIEnv* env, const char* name, int isStatic, jclass clazz, const
   const auto lookup = isStatic != 0 ? Static : Instance;
   ID id = (functions(env).*lookup)(env, clazz, member, sig);
   // The missing-member error is accepted here: the empty ID says it all.
-  Frame::check(env, expectedError, name);
+  WrapperSteps::check(env, expectedError, name);
   if (id == nullptr) refuseMissing(isStatic, member, sig);
   return id;
 }
@@ -296,7 +296,7 @@ void cJBJNI::ThrowNew(JNIEnv* env, const char* className, const char* message) {
   functions(env).DeleteLocalRef(env, clazz);
   if (raised) return;
   // With checking suspended it stays pending, as the VM's own ThrowNew leaves it.
-  if (refused) return Frame::check(env, "ThrowNew");
+  if (refused) return WrapperSteps::check(env, "ThrowNew");
   functions(env).ExceptionClear(env);
   throwJNIFailure("ThrowNew");
 }
@@ -307,5 +307,5 @@ void cJBJNI::RegisterNative(JNIEnv* env, jclass clazz, JNINativeMethod method) {
   // The VM reports a failed registration with a pending exception, which the
   // check turns into cJBExceptJavaException; the status adds nothing.
   functions(env).RegisterNatives(env, clazz, &method, 1);
-  Frame::check(env, "RegisterNative");
+  WrapperSteps::check(env, "RegisterNative");
 }

@@ -2,10 +2,10 @@
 #include <vector>
 
 #include "jni/cJBChars.h"
-#include "jni/detail/frame.h"
+#include "jni/detail/wrapper_steps.h"
 
 using zor_ebutil_detail::ElementsOf;
-using zor_ebutil_detail::Frame;
+using zor_ebutil_detail::WrapperSteps;
 using zor_ebutil_detail::resolveEnv;
 using zor_ebutil_detail::throwJNIFailure;
 
@@ -34,7 +34,7 @@ typename ElementsOf<T>::Array toJavaArrayOf(JNIEnv* env, const std::vector<T>& v
     throw;
   }
   if (kind != cJBJNI::GLOBAL_REF && kind != cJBJNI::WEAKGLOBAL_REF) return array;
-  return static_cast<Array>(Frame::convert(env, array, kind, "toJavaArray", "toJavaArray"));
+  return static_cast<Array>(WrapperSteps::convert(env, array, kind, "toJavaArray", "toJavaArray"));
 }
 
 template <class T, class Array>

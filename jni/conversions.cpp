@@ -6,10 +6,10 @@
 
 #include "base/detail/utf.h"
 #include "jni/cJBChars.h"
-#include "jni/detail/frame.h"
+#include "jni/detail/wrapper_steps.h"
 #include "jni/detail/utf_scan.h"
 
-using zor_ebutil_detail::Frame;
+using zor_ebutil_detail::WrapperSteps;
 using zor_ebutil_detail::functions;
 using zor_ebutil_detail::resolveEnv;
 using zor_ebutil_detail::throwJNIFailure;
@@ -49,7 +49,7 @@ void checkJavaLength(std::size_t length) {
 // A string the VM made through `name`, in the kind asked for.
 jstring madeString(JNIEnv* env, jstring str, int kind, const char* name) {
   if (str == nullptr) failedCall(env, name);
-  return static_cast<jstring>(Frame::convert(env, str, kind, "toJavaString", name));
+  return static_cast<jstring>(WrapperSteps::convert(env, str, kind, "toJavaString", name));
 }
 
 // Texts of up to this many bytes (the terminator included) that need one for
@@ -101,6 +101,23 @@ ZOR_EBUTIL_IN_WRAPPER jstring newJavaString(JNIEnv* env, const char* text, std::
   return newDecoded(env, text, length, kind);
 }
 
+// A local reference to the plain ASCII `text` (zero-terminated), the string
+// that NewStringUTF makes of it.
+ZOR_EBUTIL_IN_WRAPPER jstring newLocalAsciiString(JNIEnv* env, const char* text) {
+  const auto str = functions(env).NewStringUTF(env, text);
+  if (str == nullptr) failedCall(env, "NewStringUTF");
+  WrapperSteps::noteTrack(str, "toJavaString");
+  return str;
+}
+
+// newJavaString of a zero-terminated text, on an environment not yet
+// resolved (out of line: the short course of a std::string keeps its frame).
+ZOR_EBUTIL_NOINLINE jstring newTerminated(JNIEnv* env, const char* text, std::size_t length,
+                                          int kind) {
+  env = resolveEnv(env, "toJavaString");
+  return newJavaString(env, text, length, true, kind);
+}
+
 // The copy of a text that needs rewriting, made again (out of line: the
 // common course keeps its registers).
 ZOR_EBUTIL_NOINLINE void rewrite(const char* text, std::size_t length, std::size_t first,
@@ -145,8 +162,14 @@ jstring cJBJNI::toJavaString(JNIEnv* env, std::string_view text, int kind) {
 }
 
 jstring cJBJNI::toJavaString(JNIEnv* env, const std::string& text, int kind) {
-  env = resolveEnv(env, "toJavaString");
-  return newJavaString(env, text.c_str(), text.size(), true, kind);
+  // The short course: a local reference to fewer than 16 bytes of ASCII
+  // without a zero byte, NewStringUTF called on the text as it stands and
+  // its result tested, and nothing kept across the call but `env`.
+  if (env != nullptr && text.size() < 16 && kind != GLOBAL_REF && kind != WEAKGLOBAL_REF &&
+      utf8::isPlainAsciiTail(text.data(), text.size())) {
+    return newLocalAsciiString(env, text.c_str());
+  }
+  return newTerminated(env, text.c_str(), text.size(), kind);
 }
 
 jstring cJBJNI::toJavaString(JNIEnv* env, const char* text, int kind) {

@@ -1,7 +1,7 @@
-#include "jni/detail/frame.h"
+#include "jni/detail/wrapper_steps.h"
 
 using zor_ebutil_detail::checkedHandleCall;
-using zor_ebutil_detail::Frame;
+using zor_ebutil_detail::WrapperSteps;
 using zor_ebutil_detail::functions;
 using zor_ebutil_detail::resolveEnv;
 using zor_ebutil_detail::throwJNIFailure;
@@ -22,10 +22,10 @@ auto getCritical(JNIEnv* env, Handle handle, jboolean* isCopy, const char* label
   if (handle == nullptr) throwJNIFailure(name);
   auto buffer = (functions(env).*Get)(env, handle, isCopy);
   if (buffer == nullptr) {
-    Frame::check(env, name);
+    WrapperSteps::check(env, name);
     throwJNIFailure(name);
   }
-  Frame::noteTrack(buffer, label);
+  WrapperSteps::noteTrack(buffer, label);
   return buffer;
 }
 
@@ -34,7 +34,7 @@ void releaseCritical(JNIEnv* env, Handle handle, Buffer buffer, const char* labe
                      const char* name, Mode... mode) {
   if (buffer == nullptr) return;
   checkedHandleCall<Release>(env, name, handle, buffer, mode...);
-  Frame::noteUntrack(buffer, label);
+  WrapperSteps::noteUntrack(buffer, label);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <climits>
 
-#include "jni/detail/frame.h"
+#include "jni/detail/wrapper_steps.h"
 
 using zor_ebutil_detail::checkedHandleCall;
 using zor_ebutil_detail::checkedNewReference;

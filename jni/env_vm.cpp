@@ -1,4 +1,4 @@
-#include "jni/detail/frame.h"
+#include "jni/detail/wrapper_steps.h"
 
 using zor_ebutil_detail::checkedCall;
 using zor_ebutil_detail::throwJNIFailure;

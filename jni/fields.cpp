@@ -1,10 +1,10 @@
 #include <type_traits>
 
-#include "jni/detail/frame.h"
+#include "jni/detail/wrapper_steps.h"
 
 using zor_ebutil_detail::checkedCall;
 using zor_ebutil_detail::checkedHandleCall;
-using zor_ebutil_detail::Frame;
+using zor_ebutil_detail::WrapperSteps;
 using zor_ebutil_detail::resolveEnv;
 
 // Instance and static fields share one frame: the target is the object or
@@ -26,7 +26,7 @@ jobject getObjectField(JNIEnv* env, Target target, jfieldID fieldID, int kind,
     value = checkedHandleCall<Get>(env, name, target, fieldID);
   }
   // A field that holds null gives null.
-  return Frame::convert(env, value, kind, label, name);
+  return WrapperSteps::convert(env, value, kind, label, name);
 }
 
 }  // namespace

@@ -7,14 +7,15 @@
 
 #include <string>
 
-#include "base/detail/describer.h"
+#include "base/detail/java_throwable.h"
+#include "base/detail/throwable_describer.h"
 #include "base/detail/utf.h"
-#include "errors/detail/except_extra.h"
+#include "errors/cJBExcept.h"
 #include "jni/cJBThreadScope.h"
 
 namespace {
 
-using zor_ebutil_detail::Describer;
+using zor_ebutil_detail::ThrowableDescriber;
 
 // A Java exception pending on the thread of `env` set aside for the life of
 // this object (the VM takes no call but the exception functions while one is
@@ -70,14 +71,14 @@ bool withEnvironment(Use use) {
 }
 
 // The text of the Java string `str` as standard UTF-8 (empty for null).
-std::string utf8Of(Describer& describe, jobject str) {
+std::string utf8Of(ThrowableDescriber& describe, jobject str) {
   const zor_ebutil_detail::Utf16 units = describe.units(str);
   std::string out;
   zor_ebutil_detail::utf16ToUtf8(units.data(), units.size(), out);
   return out;
 }
 
-std::string classNameOf(JNIEnv* env, Describer& describe, jobject throwable) {
+std::string classNameOf(JNIEnv* env, ThrowableDescriber& describe, jobject throwable) {
   jclass cls = env->functions->GetObjectClass(env, throwable);
   if (describe.failed()) return std::string();
   return utf8Of(describe,
@@ -87,7 +88,7 @@ std::string classNameOf(JNIEnv* env, Describer& describe, jobject throwable) {
 
 // A new `className` made with its constructor `sig` and `arg` (none for
 // "()V"); null when that fails.
-jobject construct(JNIEnv* env, Describer& describe, const char* className, const char* sig,
+jobject construct(JNIEnv* env, ThrowableDescriber& describe, const char* className, const char* sig,
                   jobject arg) {
   const JNINativeInterface_& jni = *env->functions;
   jclass cls = jni.FindClass(env, className);
@@ -100,11 +101,7 @@ jobject construct(JNIEnv* env, Describer& describe, const char* className, const
   return describe.failed() ? nullptr : object;
 }
 
-}  // namespace
-
-namespace zor_ebutil_detail {
-
-void releaseThrowable(jobject global) noexcept {
+void releaseGlobal(jobject global) noexcept {
   if (global == nullptr) return;
   // A reference that no VM can take back any more is given up.
   if (cJBThreadScope::javaVM() == nullptr) return;
@@ -116,7 +113,7 @@ void releaseThrowable(jobject global) noexcept {
   }
 }
 
-jobject copyThrowable(jobject global) noexcept {
+jobject copyGlobal(jobject global) noexcept {
   if (global == nullptr) return nullptr;
   try {
     cJBThreadScope scope("zor_ebutil", true);
@@ -128,23 +125,34 @@ jobject copyThrowable(jobject global) noexcept {
   }
 }
 
-std::string javaPartOfWhat(jobject global) {
+std::string javaPart(jobject global) {
   std::string part;
   withEnvironment([&](JNIEnv* env) {
-    Describer describe(env);
+    ThrowableDescriber describe(env);
     part = ": " + classNameOf(env, describe, global);
     if (jobject message = describe.message(global)) part += ": " + utf8Of(describe, message);
   });
   return part;
 }
 
-}  // namespace zor_ebutil_detail
+// Bound as the library is loaded: the error model reaches these through
+// base/detail/java_throwable.h.
+[[maybe_unused]] const bool g_bound = [] {
+  zor_ebutil_detail::JavaThrowableOps ops;
+  ops.release = &releaseGlobal;
+  ops.copy = &copyGlobal;
+  ops.javaPartOfWhat = &javaPart;
+  zor_ebutil_detail::bindJavaThrowable(ops);
+  return true;
+}();
+
+}  // namespace
 
 std::string cJBExceptJavaException::javaClassName() const {
   std::string name;
   if (jthrowable thrown = throwable()) {
     withEnvironment([&](JNIEnv* env) {
-      Describer describe(env);
+      ThrowableDescriber describe(env);
       name = classNameOf(env, describe, thrown);
     });
   }
@@ -155,7 +163,7 @@ std::string cJBExceptJavaException::javaMessage() const {
   std::string message;
   if (jthrowable thrown = throwable()) {
     withEnvironment([&](JNIEnv* env) {
-      Describer describe(env);
+      ThrowableDescriber describe(env);
       message = utf8Of(describe, describe.message(thrown));
     });
   }
@@ -167,7 +175,7 @@ std::string cJBExceptJavaException::javaStackTrace() const {
   if (jthrowable thrown = throwable()) {
     withEnvironment([&](JNIEnv* env) {
       const JNINativeInterface_& jni = *env->functions;
-      Describer describe(env);
+      ThrowableDescriber describe(env);
       // printStackTrace(new PrintWriter(writer)), then writer.toString().
       jobject writer = construct(env, describe, "java/io/StringWriter", "()V", nullptr);
       jobject printer = writer != nullptr ? construct(env, describe, "java/io/PrintWriter",

@@ -1,6 +1,6 @@
-#include "jni/detail/frame.h"
+#include "jni/detail/wrapper_steps.h"
 
-using zor_ebutil_detail::Frame;
+using zor_ebutil_detail::WrapperSteps;
 using zor_ebutil_detail::resolveEnv;
 
 // Out of line on purpose: it runs only when an exception is pending, and the
@@ -8,5 +8,5 @@ using zor_ebutil_detail::resolveEnv;
 // it is every wrapper's check, so the handler, the clearing and what is
 // thrown are the same for the layer's calls as for the wrappers'.
 void cJBJNI::checkPendingException(JNIEnv* env, const char* name) {
-  Frame::check(resolveEnv(env, name), name);
+  WrapperSteps::check(resolveEnv(env, name), name);
 }

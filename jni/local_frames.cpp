@@ -1,7 +1,7 @@
-#include "jni/detail/frame.h"
+#include "jni/detail/wrapper_steps.h"
 
 using zor_ebutil_detail::checkedCall;
-using zor_ebutil_detail::Frame;
+using zor_ebutil_detail::WrapperSteps;
 using zor_ebutil_detail::functions;
 using zor_ebutil_detail::resolveEnv;
 using zor_ebutil_detail::throwJNIFailure;
@@ -40,7 +40,7 @@ jobject cJBJNI::PopLocalFrame(JNIEnv* env, jobject result, int kind, const char*
   jobject kept = checkedCall<&JNINativeInterface_::PopLocalFrame>(env, "PopLocalFrame", result);
   // The frame is gone either way; only a result that did not survive fails.
   if (result != nullptr && kept == nullptr) throwJNIFailure("PopLocalFrame");
-  return Frame::convert(env, kept, kind, label, "PopLocalFrame");
+  return WrapperSteps::convert(env, kept, kind, label, "PopLocalFrame");
 }
 
 cJBLocalFrame::cJBLocalFrame(JNIEnv* env, int capacity)

@@ -1,7 +1,7 @@
 #include "errors/report.h"
-#include "jni/detail/frame.h"
+#include "jni/detail/wrapper_steps.h"
 
-using zor_ebutil_detail::Frame;
+using zor_ebutil_detail::WrapperSteps;
 using zor_ebutil_detail::resolveEnv;
 
 namespace {
@@ -12,14 +12,14 @@ const char* orNull(const char* text) { return text != nullptr ? text : "<null>";
 template <void(JNICALL* JNINativeInterface_::*Delete)(JNIEnv*, jobject)>
 void deleteReference(JNIEnv* env, jobject ref, const char* label) {
   if (ref == nullptr) return;
-  Frame::noteUntrack(ref, label);
+  WrapperSteps::noteUntrack(ref, label);
   (env->functions->*Delete)(env, ref);
 }
 
 template <jobject(JNICALL* JNINativeInterface_::*Create)(JNIEnv*, jobject)>
 jobject createReference(JNIEnv* env, jobject ref, const char* label) {
   jobject result = ref != nullptr ? (env->functions->*Create)(env, ref) : nullptr;
-  Frame::noteTrack(result, label);
+  WrapperSteps::noteTrack(result, label);
   return result;
 }
 
@@ -100,7 +100,7 @@ jobject cJBJNI::convertReference(JNIEnv* env, jobject* out, jobject ref, int kin
   env = resolveEnv(env, "convertReference");
   *out = nullptr;
   if (ref == nullptr) return nullptr;
-  Frame::noteTrack(ref, label);
+  WrapperSteps::noteTrack(ref, label);
   if (kind == GLOBAL_REF) {
     setGlobalReference(env, out, ref, label);
     DeleteLocalRef(env, ref, label);

@@ -4,11 +4,11 @@
 #include "base/detail/utf.h"
 #include "jni/detail/simd.h"
 
-#include "jni/detail/frame.h"
+#include "jni/detail/wrapper_steps.h"
 
 using zor_ebutil_detail::checkedCall;
 using zor_ebutil_detail::checkedNewReference;
-using zor_ebutil_detail::Frame;
+using zor_ebutil_detail::WrapperSteps;
 using zor_ebutil_detail::functions;
 using zor_ebutil_detail::kNotesHeard;
 using zor_ebutil_detail::resolveEnv;
@@ -163,12 +163,12 @@ const Char* getChars(JNIEnv* env, jstring str, jboolean* isCopy, const char (&na
   env = resolveEnv(env, name);
   if (str == nullptr) return nullptr;
   const Char* chars = (functions(env).*Get)(env, str, isCopy);
-  Frame::check(env, name);
+  WrapperSteps::check(env, name);
   if (chars == nullptr) throwJNIFailure(name);
   if constexpr (kNotesHeard) {
     char label[kLabelSize];
     formLabel(label, env, str, name, chars);
-    Frame::noteTrack(chars, label);
+    WrapperSteps::noteTrack(chars, label);
   } else {
     labelCalls(env, str, chars);
   }
@@ -181,9 +181,9 @@ template <class Char, void(JNICALL* JNINativeInterface_::*Release)(JNIEnv*, jstr
 void releaseChars(JNIEnv* env, jstring str, const Char* chars, const char* name) {
   if (chars == nullptr) return;
   env = resolveEnv(env, name);
-  Frame::noteUntrack(chars, releaseLabel(chars, name));
+  WrapperSteps::noteUntrack(chars, releaseLabel(chars, name));
   (functions(env).*Release)(env, str, chars);
-  Frame::check(env, name);
+  WrapperSteps::check(env, name);
 }
 
 // GetStringLength and GetStringUTFLength: a null string has no length and is

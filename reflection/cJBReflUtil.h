@@ -11,7 +11,9 @@
 /// The reflection helper: questions about Java classes answered by the
 /// library's Java helper classes (zor_ebutil.jar).
 
-/// Holds nothing; one is made with each reflection helper and deleted with it.
+/// An empty class kept for its exported name: the reflection helper keeps its
+/// classes in its own members (cJBReflUtil::Class_ReflUtil and the others), and
+/// makes one of these with itself and deletes it with itself.
 class ZOR_EBUTIL_API cJBClassCache {
 public:
   /// An empty cache.

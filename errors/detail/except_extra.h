@@ -6,8 +6,8 @@
 //
 // The Java exception is a global reference that each exception object owns
 // (a copy makes its own), made and deleted by the JNI layer
-// (jni/java_exception.cpp defines the functions below), as bridge memory is;
-// the error model needs nothing of the JNI layer's header.
+// (jni/java_exception.cpp), through base/detail/java_throwable.h; the error
+// model needs nothing of the JNI layer.
 //
 // The detail of a failure and the text of what() are made once and shared
 // by the copies (a catch by value, std::exception_ptr): an ExceptExtra,
@@ -19,23 +19,9 @@
 #include <mutex>
 #include <string>
 
+#include "base/detail/java_throwable.h"
+
 namespace zor_ebutil_detail {
-
-// Deletes the global reference `global` (null: nothing) on the calling
-// thread, attaching it for the call if it must; gives it up when there is no
-// VM left. Never throws.
-void releaseThrowable(jobject global) noexcept;
-
-// A new global reference to the object of the global reference `global`,
-// made on the calling thread (attached for the call if it must be); null for
-// null, or when none can be made. Never throws.
-jobject copyThrowable(jobject global) noexcept;
-
-// ": <class>" or ": <class>: <message>" of the Java exception `global`, for
-// what(), read with the calling thread's environment (attached for the call if
-// it must be); empty when there is no VM. A Java exception pending on the
-// thread stays as it was. May throw std::bad_alloc.
-std::string javaPartOfWhat(jobject global);
 
 struct ExceptExtra {
   explicit ExceptExtra(const char* detailText)

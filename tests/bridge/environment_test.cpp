@@ -16,16 +16,16 @@
 namespace {
 
 using zor_ebutil_detail::g_envBuffer;
-using zor_ebutil_detail::GetEnv;
-using zor_ebutil_detail::GetEnvBridgeDebug;
+using zor_ebutil_detail::readEnvironmentVariable;
+using zor_ebutil_detail::readBridgeDebug;
 using zor_ebutil_detail::scanDecimal;
 using zortest::FakePlatform;
 
 TEST(GetEnv, NullOrEmptyNameGivesNullWithoutAPlatformCall) {
   FakePlatform platform;
   platform.environment[""] = "x";
-  EXPECT_EQ(GetEnv(platform, nullptr), nullptr);
-  EXPECT_EQ(GetEnv(platform, ""), nullptr);
+  EXPECT_EQ(readEnvironmentVariable(platform, nullptr), nullptr);
+  EXPECT_EQ(readEnvironmentVariable(platform, ""), nullptr);
   EXPECT_TRUE(platform.calls.empty());
 }
 
@@ -33,18 +33,18 @@ TEST(GetEnv, ValuesUpTo2047CharactersFitThe2048ByteBuffer) {
   FakePlatform platform;
   platform.environment["FITS"] = std::string(2047, 'v');
   platform.environment["TOO_LONG"] = std::string(2048, 'w');
-  char* value = GetEnv(platform, "FITS");
+  char* value = readEnvironmentVariable(platform, "FITS");
   ASSERT_EQ(value, g_envBuffer);
   EXPECT_EQ(std::string(value), std::string(2047, 'v'));
-  EXPECT_EQ(GetEnv(platform, "TOO_LONG"), nullptr);
+  EXPECT_EQ(readEnvironmentVariable(platform, "TOO_LONG"), nullptr);
 }
 
 TEST(GetEnv, EveryCallReturnsTheSharedBufferWithTheLatestValue) {
   FakePlatform platform;
   platform.environment["A"] = "first value";
   platform.environment["B"] = "b";
-  char* a = GetEnv(platform, "A");
-  char* b = GetEnv(platform, "B");
+  char* a = readEnvironmentVariable(platform, "A");
+  char* b = readEnvironmentVariable(platform, "B");
   EXPECT_EQ(a, b);
   EXPECT_STREQ(a, "b");
 }
@@ -52,8 +52,8 @@ TEST(GetEnv, EveryCallReturnsTheSharedBufferWithTheLatestValue) {
 TEST(GetEnv, AnUnsetVariableIsTheEmptyStringNotAnEarlierValue) {
   FakePlatform platform;
   platform.environment["A"] = "earlier";
-  ASSERT_STREQ(GetEnv(platform, "A"), "earlier");
-  char* value = GetEnv(platform, "UNSET");
+  ASSERT_STREQ(readEnvironmentVariable(platform, "A"), "earlier");
+  char* value = readEnvironmentVariable(platform, "UNSET");
   ASSERT_EQ(value, g_envBuffer);
   EXPECT_STREQ(value, "");
 }
@@ -73,8 +73,8 @@ TEST_P(BridgeDebug, ReadsTheVariableAsADecimalInteger) {
   FakePlatform platform;
   platform.environment["OTHER"] = "77";
   if (GetParam().value != nullptr) platform.environment["ZOR_BRIDGE_DEBUG"] = GetParam().value;
-  GetEnv(platform, "OTHER");  // leaves a number in the shared buffer
-  EXPECT_EQ(GetEnvBridgeDebug(platform), GetParam().expected);
+  readEnvironmentVariable(platform, "OTHER");  // leaves a number in the shared buffer
+  EXPECT_EQ(readBridgeDebug(platform), GetParam().expected);
   EXPECT_TRUE(platform.asked("env ZOR_BRIDGE_DEBUG"));
 }
 
@@ -103,9 +103,9 @@ INSTANTIATE_TEST_SUITE_P(Values, BridgeDebug, ::testing::ValuesIn(kDebugCases));
 TEST(GetEnvBridgeDebugFake, AValueThatDoesNotFitGivesZero) {
   FakePlatform platform;
   platform.environment["ZOR_BRIDGE_DEBUG"] = "5" + std::string(2047, ' ');
-  EXPECT_EQ(GetEnvBridgeDebug(platform), 0);
+  EXPECT_EQ(readBridgeDebug(platform), 0);
   platform.environment["ZOR_BRIDGE_DEBUG"] = "5" + std::string(2046, ' ');
-  EXPECT_EQ(GetEnvBridgeDebug(platform), 5);
+  EXPECT_EQ(readBridgeDebug(platform), 5);
 }
 
 TEST(ScanDecimal, StopsAtTheFirstNonDigitAndSaturates) {

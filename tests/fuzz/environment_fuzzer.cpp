@@ -42,11 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   zortest::FakePlatform platform;
   platform.environment["ZOR_BRIDGE_DEBUG"] = value;
   const bool fits = value.size() < static_cast<std::size_t>(kEnvBufferSize);
-  const int debug = zor_ebutil_detail::GetEnvBridgeDebug(platform);
+  const int debug = zor_ebutil_detail::readBridgeDebug(platform);
   ZOR_FUZZ_CHECK(debug == (fits ? expectedDecimal(value.c_str()) : 0));
 
   if (!name.empty()) platform.environment[name] = value;
-  const char* got = zor_ebutil_detail::GetEnv(platform, name.c_str());
+  const char* got = zor_ebutil_detail::readEnvironmentVariable(platform, name.c_str());
   if (name.empty() || !fits) {
     ZOR_FUZZ_CHECK(got == nullptr);
   } else {

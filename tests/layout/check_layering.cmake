@@ -1,22 +1,12 @@
-# Checks the direction of the rooms' includes, as docs/building.md states it:
-# base/ on nothing, errors/ on base/, jni/ on errors/ and base/, reflection/,
-# typed/ and bridge/ on those, reflection/ on typed/ too (the helper's
-# signatures are typed descriptors); no room includes one above it, so no two rooms
-# include each other. A room's detail/ headers are its own, but for base/'s
-# (below every room) and errors/'s, the seams that jni/ fills.
+# Checks the rooms' includes against their direction (rooms.cmake): no room
+# includes one above it, so no two rooms include each other, and the rooms'
+# includes form no circle, whatever the lists allow. A room's detail/ headers
+# are its own, but for base/'s (below every room, where the process state
+# lives).
 #   ROOT  the source tree
 cmake_minimum_required(VERSION 3.25)
 
-set(below_base "")
-set(below_errors base top)
-set(below_jni errors base top)
-set(below_reflection typed jni errors base top)
-set(below_typed jni errors base top)
-set(below_bridge jni errors base top)
-set(rooms base errors jni reflection typed bridge tools)
-# Who may include a room's detail/ headers besides the room itself.
-set(detail_users_base errors jni reflection typed bridge tools)
-set(detail_users_errors jni)
+include(${CMAKE_CURRENT_LIST_DIR}/rooms.cmake)
 
 # The room of a path relative to ROOT: its first folder, "top" for a file of ROOT.
 function(room_of relative out)
@@ -51,8 +41,12 @@ foreach(room ${rooms})
       if(to STREQUAL room)
         continue()
       endif()
+      if(NOT to IN_LIST uses_${room})
+        list(APPEND uses_${room} ${to})
+      endif()
       if(NOT room STREQUAL "tools" AND NOT to IN_LIST below_${room})
-        list(APPEND problems "${source} includes ${target} (${room}/ may include only: ${below_${room}})")
+        list(JOIN below_${room} ", " allowed)
+        list(APPEND problems "${source} includes ${target} (${room}/ may include only: ${allowed})")
       endif()
       if(target MATCHES "/detail/" AND NOT room IN_LIST detail_users_${to})
         list(APPEND problems "${source} includes ${target}, an internal header of ${to}/")
@@ -60,6 +54,7 @@ foreach(room ${rooms})
     endforeach()
   endforeach()
 endforeach()
+zor_append_circles(uses includes)
 if(problems)
   list(JOIN problems "\n  " text)
   message(FATAL_ERROR "includes against the rooms' direction:\n  ${text}")

@@ -4,7 +4,7 @@
 
 #include <zor_ebutil/zor_ebutil.h>
 
-#include "base/detail/describer.h"
+#include "base/detail/throwable_describer.h"
 #include "base/detail/java_string.h"
 #include "base/detail/utf.h"
 #include "failure.h"
@@ -13,7 +13,7 @@ namespace zor_reflect {
 
 namespace {
 
-using zor_ebutil_detail::Describer;
+using zor_ebutil_detail::ThrowableDescriber;
 using zor_ebutil_detail::Utf16;
 
 std::string modifiedUtf8Of(const Utf16& units) {
@@ -51,7 +51,7 @@ std::string DescribingHandler::take(const std::string& fallback) {
 // again) and goes on without any piece the VM cannot give.
 std::string DescribingHandler::describe(jthrowable throwable) {
   try {
-    Describer describer(env_);
+    ThrowableDescriber describer(env_);
     const JNINativeInterface_& jni = *env_->functions;
     jclass notFound = jni.FindClass(env_, "java/lang/ClassNotFoundException");
     notFound_ = !describer.failed() && notFound != nullptr && jni.IsInstanceOf(env_, throwable, notFound);

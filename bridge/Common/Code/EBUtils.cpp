@@ -50,12 +50,12 @@ int scanDecimal(const char* text) {
   return value == INT_MIN ? INT_MAX : -value;
 }
 
-char* GetEnv(const Platform& platform, const char* name) {
+char* readEnvironmentVariable(const Platform& platform, const char* name) {
   if (name == nullptr || name[0] == '\0') return nullptr;
   return readIntoEnvBuffer(platform, name) ? g_envBuffer : nullptr;
 }
 
-int GetEnvBridgeDebug(const Platform& platform) {
+int readBridgeDebug(const Platform& platform) {
   if (!readIntoEnvBuffer(platform, "ZOR_BRIDGE_DEBUG")) return 0;
   return scanDecimal(g_envBuffer);
 }
@@ -64,7 +64,7 @@ int GetEnvBridgeDebug(const Platform& platform) {
 
 extern "C" ZOR_EBUTIL_API char* ZOR_EBUTIL_GetEnv(const char* name) {
   try {
-    return zor_ebutil_detail::GetEnv(zor_ebutil_detail::nativePlatform(), name);
+    return zor_ebutil_detail::readEnvironmentVariable(zor_ebutil_detail::nativePlatform(), name);
   } catch (...) {
     return nullptr;
   }
@@ -72,7 +72,7 @@ extern "C" ZOR_EBUTIL_API char* ZOR_EBUTIL_GetEnv(const char* name) {
 
 extern "C" ZOR_EBUTIL_API int ZOR_EBUTIL_GetEnvBridgeDebug(void) {
   try {
-    return zor_ebutil_detail::GetEnvBridgeDebug(zor_ebutil_detail::nativePlatform());
+    return zor_ebutil_detail::readBridgeDebug(zor_ebutil_detail::nativePlatform());
   } catch (...) {
     return 0;
   }

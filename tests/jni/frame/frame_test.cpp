@@ -7,13 +7,13 @@
 
 #include "capture_logger.h"
 #include "jni/cJBJNI.h"
-#include "jni/detail/frame.h"
+#include "jni/detail/test_access.h"
 #include "jvm.h"
 #include "recording_env.h"
 
 namespace {
 
-using zor_ebutil_detail::Frame;
+using zor_ebutil_detail::TestAccess;
 using zortest::CaptureLogger;
 using zortest::Fail;
 using zortest::number;
@@ -75,7 +75,7 @@ TEST_F(FrameTest, PendingExceptionIsClearedShownToTheHandlerAndThrown) {
 
 TEST_F(FrameTest, WithoutAHandlerTheExceptionIsStillThrown) {
   throwNew("java/lang/IllegalStateException");
-  EXPECT_THROW(Frame::checkForException(env, "GetVersion"), cJBExceptJavaException);
+  EXPECT_THROW(TestAccess::checkForException(env, "GetVersion"), cJBExceptJavaException);
   EXPECT_FALSE(env->ExceptionCheck());
 }
 
@@ -86,7 +86,7 @@ TEST_F(FrameTest, ExpectedExceptionAndItsSubclassesAreAccepted) {
     cJBJNI::registerExceptionHandler(&handler);
     throwNew(className);
     RecordingEnv rec(env);
-    EXPECT_NO_THROW(Frame::checkForException(rec.env(), "java/lang/NoSuchMethodError", "getMethodID"))
+    EXPECT_NO_THROW(TestAccess::checkForException(rec.env(), "java/lang/NoSuchMethodError", "getMethodID"))
         << className;
     EXPECT_FALSE(env->ExceptionCheck());
     EXPECT_TRUE(handler.throwables.empty());
@@ -126,7 +126,7 @@ TEST_F(FrameTest, CheckGivesBackTheReferencesNoHandlerKeeps) {
     throwNew(c.pending);
     RecordingEnv rec(env);
     try {
-      Frame::checkForException(rec.env(), c.expected, "label");
+      TestAccess::checkForException(rec.env(), c.expected, "label");
     } catch (cJBExceptJavaException&) {
     }
     EXPECT_FALSE(env->ExceptionCheck()) << c.what;
@@ -165,7 +165,7 @@ TEST_F(FrameTest, UnexpectedExceptionIsThrownAfterTheInstanceTest) {
   cJBJNI::registerExceptionHandler(&handler);
   throwNew("java/lang/ExceptionInInitializerError");
   RecordingEnv rec(env);
-  EXPECT_THROW(Frame::checkForException(rec.env(), "java/lang/NoSuchMethodError", "getMethodID"),
+  EXPECT_THROW(TestAccess::checkForException(rec.env(), "java/lang/NoSuchMethodError", "getMethodID"),
                cJBExceptJavaException);
   EXPECT_FALSE(env->ExceptionCheck());
   EXPECT_EQ(handler.classNames, Names{"java.lang.ExceptionInInitializerError"});
@@ -182,7 +182,7 @@ TEST_F(FrameTest, ExpectedClassThatTheVmCannotLoadKeepsTheOriginalThrowable) {
   CaptureLogger log;
   throwNew("java/lang/IllegalArgumentException");
   try {
-    Frame::checkForException(env, "zortest/frame/DoesNotExist", "label");
+    TestAccess::checkForException(env, "zortest/frame/DoesNotExist", "label");
     FAIL() << "no exception";
   } catch (cJBExceptJavaException& e) {
     EXPECT_STREQ(e.getErrorMessage(), "label");
@@ -199,7 +199,7 @@ TEST_F(FrameTest, ExpectedClassNotFoundWithoutAnExceptionIsReported) {
   throwNew("java/lang/NoSuchMethodError");
   RecordingEnv rec(env);
   rec.fail("FindClass", Fail::Null);
-  EXPECT_THROW(Frame::checkForException(rec.env(), "java/lang/NoSuchMethodError", "getMethodID"),
+  EXPECT_THROW(TestAccess::checkForException(rec.env(), "java/lang/NoSuchMethodError", "getMethodID"),
                cJBExceptJavaException);
   EXPECT_FALSE(env->ExceptionCheck());
   EXPECT_EQ(handler.throwables.size(), 1u);
@@ -233,7 +233,7 @@ TEST_F(FrameTest, NativeExceptionInsideTheCheckIsReportedAndTheJavaOneStillThrow
   throwNew("java/lang/NoSuchMethodError");
   RecordingEnv rec(env);
   rec.fail("FindClass", Fail::Throw);
-  EXPECT_THROW(Frame::checkForException(rec.env(), "java/lang/NoSuchMethodError", "getMethodID"),
+  EXPECT_THROW(TestAccess::checkForException(rec.env(), "java/lang/NoSuchMethodError", "getMethodID"),
                cJBExceptJavaException);
   EXPECT_FALSE(env->ExceptionCheck());
   EXPECT_EQ(handler.classNames, Names{"java.lang.NoSuchMethodError"});
@@ -255,7 +255,7 @@ TEST_F(FrameTest, ThrowingHandlerReplacesTheJavaException) {
   cJBJNI::registerExceptionHandler(&handler);
   CaptureLogger log;
   throwNew("java/lang/IllegalStateException");
-  EXPECT_THROW(Frame::checkForException(env, "GetVersion"), std::runtime_error);
+  EXPECT_THROW(TestAccess::checkForException(env, "GetVersion"), std::runtime_error);
   EXPECT_EQ(handler.calls, 1);
   EXPECT_FALSE(env->ExceptionCheck());
   EXPECT_TRUE(log.lines().empty());  // no cJBExceptJavaException was built
@@ -266,7 +266,7 @@ TEST_F(FrameTest, RemovedHandlerIsNotCalled) {
   cJBJNI::registerExceptionHandler(&handler);
   cJBJNI::registerExceptionHandler(nullptr);
   throwNew("java/lang/IllegalStateException");
-  EXPECT_THROW(Frame::checkForException(env, "GetVersion"), cJBExceptJavaException);
+  EXPECT_THROW(TestAccess::checkForException(env, "GetVersion"), cJBExceptJavaException);
   EXPECT_EQ(handler.calls, 0);
 }
 
@@ -281,7 +281,7 @@ TEST_F(FrameTest, SuspendedCheckLeavesTheExceptionPendingAndMakesNoCall) {
   }
   EXPECT_TRUE(env->ExceptionCheck());
   cJBJNI::resumeExceptionChecking();  // one resume ends both suspends
-  EXPECT_THROW(Frame::checkForException(env, "GetVersion"), cJBExceptJavaException);
+  EXPECT_THROW(TestAccess::checkForException(env, "GetVersion"), cJBExceptJavaException);
   EXPECT_FALSE(env->ExceptionCheck());
 }
 

@@ -385,6 +385,53 @@ TEST_F(Guards, LongTextsCrossWholeAndTheKindIsTheCallersChoice) {
   EXPECT_EQ(env->GetStringLength(empty.get()), 0);
 }
 
+// A std::string of fewer than 16 ASCII bytes goes to NewStringUTF as it
+// stands on its own short course; the kinds that course leaves to the
+// general one, the default environment, and the lengths on either side of
+// 16 make the same strings.
+TEST_F(Guards, ShortAsciiTextsTakeEveryKindAndTheDefaultEnvironment) {
+  using zortest::RecordingEnv;
+  using Names = std::vector<std::string>;
+  for (const std::string& ascii : {std::string(), std::string("a"), std::string("hello"),
+                                  std::string(15, 'x'), std::string(16, 'y')}) {
+    const std::u16string java(ascii.begin(), ascii.end());
+    {
+      RecordingEnv rec(env);
+      cJBLocalRef<jstring> made(env, cJBJNI::toJavaString(rec.env(), ascii, cJBJNI::LOCAL_REF));
+      ASSERT_EQ(rec.names(), Names{"NewStringUTF"}) << ascii.size();
+      EXPECT_EQ(rec.calls()[0].args.at(0), zortest::number(ascii.c_str())) << ascii.size();
+      EXPECT_EQ(env->GetObjectRefType(made.get()), JNILocalRefType) << ascii.size();
+      EXPECT_EQ(cJBJNI::toStdU16String(env, made.get()), java) << ascii.size();
+    }
+    jstring global = cJBJNI::toJavaString(env, ascii, cJBJNI::GLOBAL_REF);
+    EXPECT_EQ(env->GetObjectRefType(global), JNIGlobalRefType) << ascii.size();
+    EXPECT_EQ(cJBJNI::toStdU16String(env, global), java) << ascii.size();
+    cJBJNI::DeleteGlobalRef(env, global, "test");
+    jstring weak = cJBJNI::toJavaString(env, ascii, cJBJNI::WEAKGLOBAL_REF);
+    EXPECT_EQ(env->GetObjectRefType(weak), JNIWeakGlobalRefType) << ascii.size();
+    cJBJNI::DeleteWeakGlobalRef(env, weak, "test");
+    cJBJNI::init(env);
+    cJBLocalRef<jstring> byDefault(env, cJBJNI::toJavaString(nullptr, ascii, cJBJNI::LOCAL_REF));
+    cJBJNI::cleanup();
+    EXPECT_EQ(cJBJNI::toStdU16String(env, byDefault.get()), java) << ascii.size();
+  }
+  // A zero byte or a byte beyond ASCII in a short text leaves the short
+  // course at any place.
+  for (std::size_t at = 0; at < 15; ++at) {
+    for (const char odd : {'\0', '\xC3'}) {
+      std::string bytes(15, 'z');
+      bytes[at] = odd;
+      RecordingEnv rec(env);
+      cJBLocalRef<jstring> made(env, cJBJNI::toJavaString(rec.env(), bytes, cJBJNI::LOCAL_REF));
+      EXPECT_EQ(rec.names(), Names{"NewString"}) << at;
+      std::u16string java(bytes.begin(), bytes.end());
+      if (odd != '\0') java[at] = u'\uFFFD';
+      EXPECT_EQ(cJBJNI::toStdU16String(env, made.get()), java) << at;
+    }
+  }
+  EXPECT_EQ(outstandingNotes(), 0);
+}
+
 // 100 000 turns of every guard and conversion in one JNI frame leave no
 // local reference and no buffer out, also when every tenth turn throws a
 // Java exception through the wrappers while they are all alive.

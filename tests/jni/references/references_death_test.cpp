@@ -2,11 +2,11 @@
 
 #include "death.h"
 #include "jni/cJBJNI.h"
-#include "jni/detail/frame.h"
+#include "jni/detail/test_access.h"
 
 namespace {
 
-using zor_ebutil_detail::Frame;
+using zor_ebutil_detail::TestAccess;
 
 // Without any environment every reference operation stops in its first
 // step, under its own name, also for a null reference or an empty slot.
@@ -26,7 +26,7 @@ TEST(ReferencesMissingEnvironmentDeathTest, ReportNamesTheOperation) {
        [] { cJBJNI::deleteWeakGlobalReference(nullptr, &slot, "x"); }},
       {"copyReferenceToWeakReference",
        [] { cJBJNI::copyReferenceToWeakReference(nullptr, nullptr, "x"); }},
-      {"convertReference", [] { Frame::convertReference(nullptr, nullptr, cJBJNI::GLOBAL_REF, "x", "Op"); }},
+      {"convertReference", [] { TestAccess::convertReference(nullptr, nullptr, cJBJNI::GLOBAL_REF, "x", "Op"); }},
       {"PushLocalFrame", [] { cJBJNI::PushLocalFrame(nullptr, 4); }},
       {"PopLocalFrame", [] { cJBJNI::PopLocalFrame(nullptr, nullptr, cJBJNI::LOCAL_REF, "x"); }},
       {"cJBLocalFrame", [] { cJBLocalFrame frame(nullptr); }},

@@ -6,14 +6,14 @@
 
 #include "capture_logger.h"
 #include "jni/cJBJNI.h"
-#include "jni/detail/frame.h"
+#include "jni/detail/wrapper_steps.h"
 #include "jvm.h"
 #include "recording_env.h"
 #include "tracker_spy.h"
 
 namespace {
 
-using zor_ebutil_detail::Frame;
+using zor_ebutil_detail::WrapperSteps;
 using zortest::CaptureLogger;
 using zortest::Fail;
 using zortest::number;
@@ -122,7 +122,7 @@ TEST_F(ReferencesTest, NullReferencesMakeNoVmCallAndNoReport) {
     trackerNotes().clear();
     CaptureLogger log;
     RecordingEnv rec(env);
-    EXPECT_EQ(Frame::convert(rec.env(), nullptr, kind, "l", "Op"), nullptr) << kind;
+    EXPECT_EQ(WrapperSteps::convert(rec.env(), nullptr, kind, "l", "Op"), nullptr) << kind;
     EXPECT_TRUE(rec.calls().empty()) << kind;
     EXPECT_TRUE(trackerNotes().empty()) << kind;
     EXPECT_TRUE(log.lines().empty()) << kind;
@@ -259,7 +259,7 @@ TEST_F(ReferencesTest, ConversionKeepsTheLocalReferenceForOtherKinds) {
                    cJBJNI::CLIENT_REF, 0, -1, 99}) {
     trackerNotes().clear();
     RecordingEnv rec(env);
-    EXPECT_EQ(Frame::convert(rec.env(), object, kind, "conv", "Op"), object) << kind;
+    EXPECT_EQ(WrapperSteps::convert(rec.env(), object, kind, "conv", "Op"), object) << kind;
     EXPECT_TRUE(rec.calls().empty()) << kind;
     EXPECT_EQ(trackerNotes(), Notes{track(object, "conv")}) << kind;
   }
@@ -271,7 +271,7 @@ TEST_F(ReferencesTest, ConversionToGlobalOrWeakReplacesTheLocalReference) {
     trackerNotes().clear();
     CaptureLogger log;
     RecordingEnv rec(env);
-    jobject converted = Frame::convert(rec.env(), local, f.kind, "conv", "Op");
+    jobject converted = WrapperSteps::convert(rec.env(), local, f.kind, "conv", "Op");
     ASSERT_NE(converted, nullptr) << f.create;
     EXPECT_EQ(rec.names(), (Names{f.create, "DeleteLocalRef"}));
     EXPECT_EQ(rec.calls()[0].args[0], number(local));
@@ -292,7 +292,7 @@ TEST_F(ReferencesTest, FailedConversionDeletesTheLocalReferenceAfterTwoReports) 
       CaptureLogger log;
       RecordingEnv rec(env);
       rec.fail(f.create, Fail::Null);
-      EXPECT_EQ(Frame::convert(rec.env(), local, f.kind, "conv", c.given), nullptr);
+      EXPECT_EQ(WrapperSteps::convert(rec.env(), local, f.kind, "conv", c.given), nullptr);
       EXPECT_EQ(rec.names(), (Names{f.create, "DeleteLocalRef"}));
       EXPECT_EQ(rec.calls()[1].args[0], number(local));
       EXPECT_EQ(log.lines(),
@@ -307,7 +307,7 @@ TEST_F(ReferencesTest, ExceptionRaisedByTheVmStaysPending) {
     jobject local = env->NewLocalRef(object);
     RecordingEnv rec(env);
     rec.fail(f.create, Fail::Pending);
-    EXPECT_EQ(Frame::convert(rec.env(), local, f.kind, "conv", "Op"), nullptr);
+    EXPECT_EQ(WrapperSteps::convert(rec.env(), local, f.kind, "conv", "Op"), nullptr);
     EXPECT_EQ(rec.names(), (Names{f.create, "DeleteLocalRef"}));
     EXPECT_EQ(pendingClassName(), "java.lang.RuntimeException");
     clearPending();
@@ -322,7 +322,7 @@ TEST_F(ReferencesTest, DefaultEnvironmentIsUsedThroughout) {
   cJBJNI::deleteGlobalReference(nullptr, &slot, "d");
   jobject weak = cJBJNI::copyReferenceToWeakReference(nullptr, object, "d");
   cJBJNI::DeleteWeakGlobalRef(nullptr, weak, "d");
-  jobject global = Frame::convert(nullptr, env->NewLocalRef(object), cJBJNI::GLOBAL_REF, "d", "Op");
+  jobject global = WrapperSteps::convert(nullptr, env->NewLocalRef(object), cJBJNI::GLOBAL_REF, "d", "Op");
   cJBJNI::DeleteGlobalRef(nullptr, global, "d");
   EXPECT_EQ(rec.names(), (Names{"NewGlobalRef", "DeleteGlobalRef", "NewWeakGlobalRef",
                                 "DeleteWeakGlobalRef", "NewGlobalRef", "DeleteLocalRef",

@@ -35,8 +35,12 @@ int GetInstallBinDir(const Platform& platform, char* dir, int* capacity);
 constexpr int kEnvBufferSize = 2048;
 extern char g_envBuffer[kEnvBufferSize];
 
-char* GetEnv(const Platform& platform, const char* name);
-int GetEnvBridgeDebug(const Platform& platform);
+// The value of the environment variable `name` in the shared buffer, or null
+// when it is unset, too long or `name` is empty (ZOR_EBUTIL_GetEnv, whose
+// name has nothing to do with JNI's GetEnv).
+char* readEnvironmentVariable(const Platform& platform, const char* name);
+// ZOR_BRIDGE_DEBUG as a decimal integer, 0 when unset (ZOR_EBUTIL_GetEnvBridgeDebug).
+int readBridgeDebug(const Platform& platform);
 
 // Reads a decimal integer as "%d" does (leading white space, an optional
 // sign, the digits that follow; 0 when no number begins the text), except

@@ -43,6 +43,13 @@ final class ReflIndex {
         return SCANS.get();
     }
 
+    private static final AtomicInteger BRIDGE_READS = new AtomicInteger();
+
+    /** Number of class files read so far to decide bridges; a question that meets no bridge adds none. */
+    static int bridgeReadCount() {
+        return BRIDGE_READS.get();
+    }
+
     // ---------------------------------------------------------------------------------------
     // Members and per-class tables
 
@@ -69,17 +76,22 @@ final class ReflIndex {
          * A compiler's bridge that stands for a method of its own class of the same name (a
          * covariant or erasure bridge, see {@link #declaredMethods}): it overrides along the
          * hierarchy, but is never answered. Every other bridge is a member like any method.
+         * Decided by {@link #ownBridge()} when a question first reaches a member of the bridge's
+         * name: null for any member that is no bridge.
          */
-        final boolean ownBridge;
+        private final Bridges bridges;
+        /** For a bridge, what {@link #ownBridge()} answers when the class file cannot be read. */
+        private final boolean ownWithoutFile;
         /** Made by a compiler, not written in the source; a declared twin is preferred to it. */
         final boolean synthetic;
 
         private Member(String name, Class<?> owner, int modifiers, Class<?>[] types, Class<?> returnType,
-                boolean ownBridge, boolean synthetic) {
+                Bridges bridges, boolean ownWithoutFile, boolean synthetic) {
             this.name = name;
             this.owner = owner;
             this.modifiers = modifiers;
-            this.ownBridge = ownBridge;
+            this.bridges = bridges;
+            this.ownWithoutFile = ownWithoutFile;
             this.synthetic = synthetic;
             this.types = types;
             this.typeDescs = new String[types.length];
@@ -106,28 +118,88 @@ final class ReflIndex {
          * A method; a bridge never counts as synthetic here: one that is a member stands for a
          * method that a Java compiler sees (a non-public superclass's, or the one it calls).
          */
-        static Member of(Method m, boolean ownBridge) {
+        static Member of(Method m, Bridges bridges, boolean ownWithoutFile) {
             return new Member(m.getName(), m.getDeclaringClass(), m.getModifiers(), m.getParameterTypes(),
-                    m.getReturnType(), ownBridge, m.isSynthetic() && !m.isBridge());
+                    m.getReturnType(), bridges, ownWithoutFile, m.isSynthetic() && !m.isBridge());
+        }
+
+        /** Whether the member is a bridge that stands for a method of its own class of its name. */
+        boolean ownBridge() {
+            return bridges != null && bridges.own(key, ownWithoutFile);
         }
 
         static Member of(Constructor<?> c) {
             return new Member("<init>", c.getDeclaringClass(), c.getModifiers(), c.getParameterTypes(),
-                    void.class, false, c.isSynthetic());
+                    void.class, null, false, c.isSynthetic());
         }
 
         static Member of(Field f) {
             return new Member(f.getName(), f.getDeclaringClass(), f.getModifiers(), new Class<?>[] {f.getType()},
-                    null, false, f.isSynthetic());
+                    null, null, false, f.isSynthetic());
         }
 
         static Member field(String name, Class<?> owner, int modifiers, Class<?> fieldType) {
-            return new Member(name, owner, modifiers, new Class<?>[] {fieldType}, null, false,
+            return new Member(name, owner, modifiers, new Class<?>[] {fieldType}, null, null, false,
                     (modifiers & SYNTHETIC) != 0);
         }
     }
 
     static final Member[] NONE = new Member[0];
+
+    /**
+     * The bridges of one class that stand for a method of the class itself, as its class file
+     * tells ({@link ReflClassFile#ownBridges}); the file is read when a question first reaches a
+     * bridge, so that a question that meets none reads no class file.
+     */
+    static final class Bridges {
+        private final Class<?> type;
+        /** Written once, before {@link #read}; null if the class file cannot be read. */
+        private Map<String, Boolean> own;
+        private volatile boolean read;
+
+        Bridges(Class<?> type) {
+            this.type = type;
+        }
+
+        /** Whether the bridge of that name and descriptor stands for a method of the class. */
+        boolean own(String key, boolean ownWithoutFile) {
+            if (!read) {
+                synchronized (this) {
+                    if (!read) {
+                        BRIDGE_READS.incrementAndGet();
+                        try {
+                            own = ReflClassFile.ownBridges(type);
+                        } catch (LinkageError e) {
+                            own = null;
+                        }
+                        read = true;
+                    }
+                }
+            }
+            return own != null ? own.containsKey(key) : ownWithoutFile;
+        }
+    }
+
+    /** The members that are no bridge standing for their own class's method; the array itself if all are. */
+    static Member[] withoutOwnBridges(Member[] members) {
+        int kept = 0;
+        for (Member m : members) {
+            if (!m.ownBridge()) {
+                kept++;
+            }
+        }
+        if (kept == members.length) {
+            return members;
+        }
+        Member[] result = new Member[kept];
+        int at = 0;
+        for (Member m : members) {
+            if (!m.ownBridge()) {
+                result[at++] = m;
+            }
+        }
+        return result;
+    }
 
     /** The class file's ACC_SYNTHETIC bit, which {@link Modifier} does not name. */
     static final int SYNTHETIC = 0x1000;
@@ -162,8 +234,15 @@ final class ReflIndex {
             this.members = members;
         }
 
-        /** The members of that name (exact case) or folded name, in the list's order. */
+        /**
+         * The members of that name (exact case) or folded name, in the list's order, but for the
+         * bridges that stand for a method of their own class (decided here, for that name alone).
+         */
         Member[] named(String name, boolean exactCase) {
+            return withoutOwnBridges(spelled(name, exactCase));
+        }
+
+        private Member[] spelled(String name, boolean exactCase) {
             Map<String, Member[]> map = byFoldedName;
             if (map == null) {
                 map = group(members);
@@ -225,8 +304,13 @@ final class ReflIndex {
     /** What one class declares and inherits. A null table means it could not be read. */
     static final class ClassInfo {
         final Class<?> type;
-        /** The class's methods (declared and inherited) in hierarchy order, as the queries see them. */
-        final List<Member> allMethodList;
+        /**
+         * The class's methods (declared and inherited) in hierarchy order, as the queries see them
+         * but with the bridges that stand for a method of their own class, which {@link
+         * #allMethodList()} and the table leave out.
+         */
+        private final List<Member> allWithOwnBridges;
+        private volatile List<Member> allMethodList;
         /**
          * The methods that the subclasses' scans inherit from: bridges included (they override
          * what they stand for), and for a name and descriptor that two unrelated superinterfaces
@@ -234,7 +318,7 @@ final class ReflIndex {
          * derived interface overrides.
          */
         private final List<Member> inheritable;
-        private final List<Member> ownMethodList;
+        private volatile List<Member> ownMethodList;
         /** Every method the class file declares, bridges included, as javap lists them; null if unreadable. */
         private final List<Member> declaredMethodList;
         final MemberTable ownMethods;
@@ -261,11 +345,11 @@ final class ReflIndex {
             this.type = type;
             this.problem = problem;
             List<Member> allMethods = methods == null ? null : methods.visible;
-            this.allMethodList = allMethods;
+            this.allWithOwnBridges = allMethods;
             this.inheritable = methods == null ? null : methods.inheritable;
             this.declaredMethodList = declaredMethods == null ? null : Collections.unmodifiableList(declaredMethods);
-            this.ownMethodList = withoutBridges(declaredMethods);
-            this.ownMethods = table(ownMethodList);
+            // The tables leave the bridges out as they are asked, name by name.
+            this.ownMethods = table(declaredMethodList);
             this.allMethods = table(allMethods);
             this.reflectedFields = reflectedFields;
             this.supers = supers;
@@ -274,7 +358,22 @@ final class ReflIndex {
 
         /** What the class itself declares; null if it cannot be read. */
         List<Member> ownMethodList() {
-            return ownMethodList;
+            List<Member> list = ownMethodList;
+            if (list == null && declaredMethodList != null) {
+                list = withoutBridges(declaredMethodList);
+                ownMethodList = list;
+            }
+            return list;
+        }
+
+        /** The class's methods (declared and inherited) in hierarchy order; null if unreadable. */
+        List<Member> allMethodList() {
+            List<Member> list = allMethodList;
+            if (list == null && allWithOwnBridges != null) {
+                list = withoutBridges(allWithOwnBridges);
+                allMethodList = list;
+            }
+            return list;
         }
 
         /** What the class declares, bridge methods included; null if it cannot be read. */
@@ -399,21 +498,17 @@ final class ReflIndex {
     private static List<Member> declaredMethods(Class<?> type, String[] problem) {
         try {
             Method[] methods = type.getDeclaredMethods();
-            Map<String, Boolean> ownBridges = null;
-            boolean readFile = true;
+            Bridges bridges = null;
             List<Member> list = new ArrayList<Member>(methods.length);
             for (Method m : methods) {
-                boolean own = false;
                 if (m.isBridge()) {
-                    if (readFile) {
-                        ownBridges = ReflClassFile.ownBridges(type);
-                        readFile = false;
+                    if (bridges == null) {
+                        bridges = new Bridges(type);
                     }
-                    own = ownBridges != null
-                            ? ownBridges.containsKey(m.getName() + ReflDescriptors.descriptor(m))
-                            : hasTarget(methods, m);
+                    list.add(Member.of(m, bridges, hasTarget(methods, m)));
+                } else {
+                    list.add(Member.of(m, null, false));
                 }
-                list.add(Member.of(m, own));
             }
             return list;
         } catch (RuntimeException e) {
@@ -528,7 +623,7 @@ final class ReflIndex {
         List<Member> result = new ArrayList<Member>(members.size());
         for (Member m : members) {
             // Such a bridge duplicates a real method's name and parameters with an older return type.
-            if (!m.ownBridge) {
+            if (!m.ownBridge()) {
                 result.add(m);
             }
         }
@@ -603,18 +698,14 @@ final class ReflIndex {
         for (Object standing : byKey.values()) {
             if (standing instanceof Member) {
                 Member one = (Member) standing;
+                // A bridge that stands for its own class's method is left out where it is asked.
                 inheritable.add(one);
-                if (!one.ownBridge) {
-                    visible.add(one);
-                }
+                visible.add(one);
                 continue;
             }
             List<Member> kept = mostDerived(memberList(standing));
             inheritable.addAll(kept);
-            Member answered = answered(kept);
-            if (!answered.ownBridge) {
-                visible.add(answered);
-            }
+            visible.add(answered(kept));
         }
         return new MethodLists(Collections.unmodifiableList(visible), Collections.unmodifiableList(inheritable));
     }

@@ -347,7 +347,7 @@ public final class ReflObject {
         java.util.List<Member> ctors = new java.util.ArrayList<Member>();
         if (name == null) {
             addAll(fields, all ? info.allFieldList() : info.ownFieldList());
-            addAll(methods, all ? info.allMethodList : info.ownMethodList());
+            addAll(methods, all ? info.allMethodList() : info.ownMethodList());
             addAll(ctors, info.constructors);
         } else {
             addAll(fields, ReflIndex.fields(type, name, flags));

@@ -43,7 +43,7 @@ public final class ReflPublic {
         if (info.constructors != null) {
             ReflObject.describe(out, "ctor", publicOnly(java.util.Arrays.asList(info.constructors)));
         }
-        ReflObject.describe(out, "method", publicOnly(info.allMethodList));
+        ReflObject.describe(out, "method", publicOnly(info.allMethodList()));
         return out.toString();
     }
 

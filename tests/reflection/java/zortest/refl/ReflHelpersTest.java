@@ -53,6 +53,7 @@ public final class ReflHelpersTest {
         inheritanceNeedsTheSameLoader();
         otherLanguagesClasses();
         bridges();
+        bridgesDecidedWhenAsked();
         malformedInput();
         constructors();
         classExistence();
@@ -1110,6 +1111,41 @@ public final class ReflHelpersTest {
         check("doesClassHaveMethodAndSig(Overloads, accept, BrokenInit)",
                 ReflObject.doesClassHaveMethodAndSig(Overloads.class, "accept", "(Lzortest/refl/BrokenInit;)", 5), 0);
         check("BrokenInit's static initialiser has not run", InitProbe.brokenInitRan, false);
+    }
+
+    private static int bridgeReads() throws Exception {
+        Method m = Class.forName("com.morvik.javab.ReflIndex").getDeclaredMethod("bridgeReadCount");
+        m.setAccessible(true);
+        return (Integer) m.invoke(null);
+    }
+
+    /**
+     * A class's bridges are decided when a question first reaches a member of a bridge's name:
+     * a question of another name reads no class file, and the first of the bridge's name reads
+     * it once, with the answers the bridges' rule gives.
+     */
+    private static void bridgesDecidedWhenAsked() throws Exception {
+        boolean bridged = false;
+        for (Method m : LazyBridge.class.getDeclaredMethods()) {
+            bridged |= m.isBridge() && m.getName().equals("make") && m.getReturnType() == Object.class;
+        }
+        check("fixture: LazyBridge.make()Object is a bridge", bridged, true);
+        int before = bridgeReads();
+        check("bridges when asked: doesClassHaveMethod(LazyBridge, plain, 3)",
+                ReflObject.doesClassHaveMethod(LazyBridge.class, "plain", SUP | EXACT), 1);
+        check("bridges when asked: getSignatureByNameAndSig(LazyBridge, shared, null, 13)",
+                ReflObject.getSignatureByNameAndSig(LazyBridge.class, "shared", null, 13), "()I");
+        check("bridges when asked: questions of other names read no class file", bridgeReads() - before, 0);
+        check("bridges when asked: doesClassHaveMethod(LazyBridge, make, 3)",
+                ReflObject.doesClassHaveMethod(LazyBridge.class, "make", SUP | EXACT), 1);
+        check("bridges when asked: describeMethod(LazyBridge, make, null, 3)",
+                ReflObject.describeMethod(LazyBridge.class, "make", null, SUP | EXACT),
+                "make\t()Ljava/lang/String;\t1\t" + LazyBridge.class.getName());
+        check("bridges when asked: the bridge's name reads the class file once", bridgeReads() - before, 1);
+        check("bridges when asked: describeMembers(LazyBridge, null, 3) leaves the bridge out",
+                ReflObject.describeMembers(LazyBridge.class, null, SUP | EXACT).contains("make\t()Ljava/lang/Object;"),
+                false);
+        check("bridges when asked: later questions read nothing more", bridgeReads() - before, 1);
     }
 
     private static int scans() throws Exception {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "jni/detail/frame.h"
+#include "jni/detail/wrapper_steps.h"
 
 #if defined(_WIN32)
 #  include <windows.h>

@@ -1,7 +1,7 @@
 #include "jni/cJBChars.h"
-#include "jni/detail/frame.h"
+#include "jni/detail/wrapper_steps.h"
 
-using zor_ebutil_detail::Frame;
+using zor_ebutil_detail::WrapperSteps;
 using zor_ebutil_detail::functions;
 
 // The Release wrappers' steps but their exception check: the guards call these
@@ -11,12 +11,12 @@ using zor_ebutil_detail::functions;
 // exception is pending.
 
 void cJBBorrowed::giveBack(JNIEnv* env, jstring str, const char* chars) noexcept {
-  Frame::noteUntrack(chars, chars);  // under its own text, as ReleaseStringUTFChars notes it
+  WrapperSteps::noteUntrack(chars, chars);  // under its own text, as ReleaseStringUTFChars notes it
   functions(env).ReleaseStringUTFChars(env, str, chars);
 }
 
 void cJBBorrowed::giveBack(JNIEnv* env, jstring str, const jchar* chars) noexcept {
-  Frame::noteUntrack(chars, "ReleaseStringChars");
+  WrapperSteps::noteUntrack(chars, "ReleaseStringChars");
   functions(env).ReleaseStringChars(env, str, chars);
 }
 
@@ -24,7 +24,7 @@ void cJBBorrowed::giveBack(JNIEnv* env, jstring str, const jchar* chars) noexcep
   void cJBBorrowed::giveBack(JNIEnv* env, ArrayType array, Type* elems, jint mode,        \
                              const char* label) noexcept {                                \
     functions(env).Release##Name##ArrayElements(env, array, elems, mode);                 \
-    Frame::noteUntrack(elems, label);                                                     \
+    WrapperSteps::noteUntrack(elems, label);                                                     \
   }
 ZOR_EBUTIL_JNI_PRIMITIVES(ZOR_EBUTIL_DEFINE_GIVE_BACK)
 #undef ZOR_EBUTIL_DEFINE_GIVE_BACK
@@ -34,11 +34,11 @@ ZOR_EBUTIL_JNI_PRIMITIVES(ZOR_EBUTIL_DEFINE_GIVE_BACK)
 void cJBBorrowed::giveBackCritical(JNIEnv* env, jarray array, void* elems, jint mode,
                                    const char* label) noexcept {
   functions(env).ReleasePrimitiveArrayCritical(env, array, elems, mode);
-  Frame::noteUntrack(elems, label);
+  WrapperSteps::noteUntrack(elems, label);
 }
 
 void cJBBorrowed::giveBackCritical(JNIEnv* env, jstring str, const jchar* chars,
                                    const char* label) noexcept {
   functions(env).ReleaseStringCritical(env, str, chars);
-  Frame::noteUntrack(chars, label);
+  WrapperSteps::noteUntrack(chars, label);
 }

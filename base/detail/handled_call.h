@@ -1,5 +1,5 @@
-#ifndef ZOR_EBUTIL_ERRORS_DETAIL_HANDLED_CALL_H
-#define ZOR_EBUTIL_ERRORS_DETAIL_HANDLED_CALL_H
+#ifndef ZOR_EBUTIL_BASE_DETAIL_HANDLED_CALL_H
+#define ZOR_EBUTIL_BASE_DETAIL_HANDLED_CALL_H
 
 // Internal to the library: the environment of the wrapper call whose Java
 // exception is being shown to the registered handler. The handler's

@@ -1,7 +1,10 @@
-#ifndef ZOR_EBUTIL_JNI_DETAIL_FRAME_H
-#define ZOR_EBUTIL_JNI_DETAIL_FRAME_H
+#ifndef ZOR_EBUTIL_JNI_DETAIL_WRAPPER_STEPS_H
+#define ZOR_EBUTIL_JNI_DETAIL_WRAPPER_STEPS_H
 
-// Internal to the library: the steps every wrapper is made of.
+// Internal to the library: the steps every wrapper of cJBJNI is made of
+// (resolving the environment, the exception check, the conversion of a new
+// reference, the tracker's notes). Not a JNI local frame: that is
+// cJBLocalFrame (jni/local_frames.cpp).
 
 #include <type_traits>
 
@@ -34,7 +37,7 @@ inline JNIEnv* resolveEnv(JNIEnv* env, const char* name) {
 // The JNI function table of an environment, for calls by member pointer.
 inline const JNINativeInterface_& functions(JNIEnv* env) { return *env->functions; }
 
-// Whether the tracker hears the wrappers' notes (Frame::noteTrack). The
+// Whether the tracker hears the wrappers' notes (WrapperSteps::noteTrack). The
 // delivered library's tracker keeps nothing (jni/tracker_notes.cpp); built
 // with ZOR_EBUTIL_SILENT_NOTES, as the delivered library is, a note is
 // compiled inline as nothing, so a wrapper makes no call for it, and a label
@@ -47,8 +50,9 @@ inline constexpr bool kNotesHeard = false;
 inline constexpr bool kNotesHeard = true;
 #endif
 
-// Gives the wrapper families access to the private steps of the frame.
-struct Frame {
+// The wrappers' shared steps, with the wrapper families' access to the
+// class's private steps.
+struct WrapperSteps {
   // The exception check after a JNI call, on an environment already resolved.
   // Its common course (nothing pending: ExceptionCheck, ExceptionClear) runs
   // inline in the wrapper; a pending exception is settled out of line, and
@@ -83,14 +87,6 @@ struct Frame {
     }
   }
 
-  // The class's own check, as reached from outside the library (the tests).
-  static void checkForException(JNIEnv* env, const char* expectedClassName, const char* name) {
-    cJBJNI::checkForException(env, expectedClassName, name);
-  }
-  static void checkForException(JNIEnv* env, const char* name) {
-    cJBJNI::checkForException(env, nullptr, name);
-  }
-
   enum class Outcome { Accepted, JavaException, JNIFailure };
   // The rest of the check once ExceptionCheck said an exception is pending
   // (or threw, with `checkFailed`): everything up to and including the
@@ -101,12 +97,6 @@ struct Frame {
                                jobject* kept);
 
   // The new local reference `ref` in the kind the caller asked for.
-  // The class's own conversion, as reached from outside the library (the tests).
-  static jobject convertReference(JNIEnv* env, jobject ref, int kind, const char* label,
-                                  const char* name) {
-    jobject out = nullptr;
-    return cJBJNI::convertReference(env, &out, ref, kind, label, name);
-  }
   // A reference that stays local takes convertReference's short course here,
   // inline: noted under `label` (a null label is noted too) and handed back.
   static jobject convert(JNIEnv* env, jobject ref, int kind, const char* label, const char* name) {
@@ -142,6 +132,9 @@ struct Frame {
                              const char* sig) {
     return cJBJNI::getFieldID(env, isStatic, clazz, name, sig);
   }
+  // Binds the process state kept below the JNI layer (bridge memory, the
+  // known VM) to this class's members; run once, as the library is loaded.
+  static void bindProcessState();
 };
 
 // Throws cJBExceptJNIFailure whose message is the wrapper's name.
@@ -151,9 +144,9 @@ struct Frame {
 // the refusal of an empty result and the conversion to the caller's kind.
 template <class Ref>
 Ref checkedNewReference(JNIEnv* env, Ref ref, int kind, const char* label, const char* name) {
-  Frame::check(env, name);
+  WrapperSteps::check(env, name);
   if (ref == nullptr) throwJNIFailure(name);
-  return static_cast<Ref>(Frame::convert(env, ref, kind, label, name));
+  return static_cast<Ref>(WrapperSteps::convert(env, ref, kind, label, name));
 }
 
 // The frame of a wrapper without a result test: resolves the environment
@@ -166,10 +159,10 @@ auto checkedCall(JNIEnv* env, const char* name, Args... args) {
   using Result = decltype((functions(env).*Call)(env, args...));
   if constexpr (std::is_void_v<Result>) {
     (functions(env).*Call)(env, args...);
-    Frame::check(env, name);
+    WrapperSteps::check(env, name);
   } else {
     Result result = (functions(env).*Call)(env, args...);
-    Frame::check(env, name);
+    WrapperSteps::check(env, name);
     return result;
   }
 }

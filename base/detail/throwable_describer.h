@@ -18,9 +18,9 @@
 
 namespace zor_ebutil_detail {
 
-class Describer {
+class ThrowableDescriber {
 public:
-  explicit Describer(JNIEnv* env) : env_(env), jni_(*env->functions) {}
+  explicit ThrowableDescriber(JNIEnv* env) : env_(env), jni_(*env->functions) {}
 
   // Whether the last call raised a Java exception (cleared if so).
   bool failed() {

@@ -1,10 +1,11 @@
-#include "jni/detail/frame.h"
+#include "jni/detail/wrapper_steps.h"
 
 #include <cstddef>
 #include <new>
 
-#include "errors/detail/bridge_memory.h"
-#include "errors/detail/handled_call.h"
+#include "base/detail/bridge_memory.h"
+#include "base/detail/handled_call.h"
+#include "base/detail/java_vm.h"
 #include "errors/report.h"
 #include "jni/cJBThreadScope.h"
 
@@ -12,7 +13,7 @@
 #  include <windows.h>
 #endif
 
-using zor_ebutil_detail::Frame;
+using zor_ebutil_detail::WrapperSteps;
 using zor_ebutil_detail::resolveEnv;
 
 // Definitions for clients that take the constants' addresses.
@@ -45,10 +46,28 @@ void missingEnvironment(const char* name) {
 
 void throwJNIFailure(const char* name) { throw cJBExceptJNIFailureStd(name); }
 
-char* allocateBridgeMemory(int size) { return cJBJNI::allocateMemory(size); }
-void freeBridgeMemory(char* p) { cJBJNI::freeMemory(p); }
-
 }  // namespace zor_ebutil_detail
+
+void WrapperSteps::bindProcessState() {
+  zor_ebutil_detail::BridgeMemorySlots memory;
+  memory.allocate = &cJBJNI::m_pfAllocateMemory;
+  memory.release = &cJBJNI::m_pfFreeMemory;
+  if constexpr (zor_ebutil_detail::kNotesHeard) {
+    memory.noteMade = &WrapperSteps::noteTrack;
+    memory.noteGivenBack = &WrapperSteps::noteUntrack;
+  }
+  zor_ebutil_detail::bindBridgeMemory(memory);
+  zor_ebutil_detail::bindKnownJavaVM(&cJBThreadScope::javaVM, &cJBThreadScope::noteEnvironment);
+}
+
+namespace {
+
+// Binds the process state as the library is loaded, after the tracker above
+// is made (one unit's objects are made in order): nothing can register a
+// callback before.
+[[maybe_unused]] const bool g_processStateBound = (WrapperSteps::bindProcessState(), true);
+
+}  // namespace
 
 cJBJNI::cJBJNI(const cJBJNI&) {}
 cJBJNI& cJBJNI::operator=(const cJBJNI&) { return *this; }
@@ -76,22 +95,11 @@ void cJBJNI::registerFreeMemoryCB(void (*cb)(char*)) {
   if (cb != nullptr) m_pfFreeMemory = cb;
 }
 
-char* cJBJNI::allocateMemory(int size) {
-  if (m_pfAllocateMemory != nullptr) return m_pfAllocateMemory(size);
-  // The int is widened with its sign, so a negative size fails as too large.
-  char* p = static_cast<char*>(::operator new(static_cast<size_t>(static_cast<ptrdiff_t>(size))));
-  Frame::noteTrack(p, "allocate");
-  return p;
-}
+// Bridge memory is kept below the JNI layer, where the error model takes
+// the exception messages from too (base/bridge_memory.cpp).
+char* cJBJNI::allocateMemory(int size) { return zor_ebutil_detail::allocateBridgeMemory(size); }
 
-void cJBJNI::freeMemory(char* p) {
-  if (m_pfFreeMemory != nullptr) {
-    m_pfFreeMemory(p);
-    return;
-  }
-  Frame::noteUntrack(p, "free");
-  if (p != nullptr) ::operator delete(p);
-}
+void cJBJNI::freeMemory(char* p) { zor_ebutil_detail::freeBridgeMemory(p); }
 
 void cJBJNI::suspendExceptionChecking() { m_bCheckExceptions = false; }
 void cJBJNI::resumeExceptionChecking() { m_bCheckExceptions = true; }
@@ -125,10 +133,10 @@ void cJBJNI::postJNICall() {}
 
 void cJBJNI::checkForException(JNIEnv* env, const char* expectedClassName, const char* label) {
   if (!m_bCheckExceptions) return;
-  Frame::check(resolveEnv(env, "checkForException"), expectedClassName, label);
+  WrapperSteps::check(resolveEnv(env, "checkForException"), expectedClassName, label);
 }
 
-Frame::Outcome Frame::settlePending(JNIEnv* env, const char* expectedClassName, bool checkFailed,
+WrapperSteps::Outcome WrapperSteps::settlePending(JNIEnv* env, const char* expectedClassName, bool checkFailed,
                                     jobject* kept) {
   const JNINativeInterface_& jni = *env->functions;
   int status = cJBJNI::EXCEPTION_INVALID;
@@ -197,7 +205,7 @@ Frame::Outcome Frame::settlePending(JNIEnv* env, const char* expectedClassName, 
 int cJBJNI::GetVersion(JNIEnv* env) {
   env = resolveEnv(env, "GetVersion");
   int version = env->functions->GetVersion(env);
-  Frame::check(env, "GetVersion");
+  WrapperSteps::check(env, "GetVersion");
   return version;
 }
 
@@ -208,12 +216,13 @@ cJBJNIUtil::~cJBJNIUtil() {}
 cJBFPE& cJBFPE::operator=(const cJBFPE&) { return *this; }
 
 #if defined(_WIN32)
-// The library needs no per-thread notifications and asks to be spared them.
-// The request has no effect on this DLL: the C and C++ runtime, linked in
-// statically, gives it static thread-local storage, and
-// DisableThreadLibraryCalls refuses modules with static TLS (it returns FALSE;
-// the loader keeps calling the runtime's TLS callbacks, which free each
-// thread's runtime data when the thread ends). Nothing else is done here.
+// The load notification's one task: the library needs no per-thread
+// notifications and asks to be spared them. Windows grants that only to a
+// module without static thread-local storage. This DLL has some (the C and
+// C++ runtime is linked in statically, with its TLS callbacks), so here the
+// call returns FALSE and the notifications keep coming, as those callbacks
+// need: they free each thread's runtime data when the thread ends
+// (handmade_env_tests checks both). Nothing else is done here.
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) DisableThreadLibraryCalls(instance);
   return TRUE;

@@ -1,10 +1,6 @@
 #include "jni/cJBThreadScope.h"
 
-#if defined(_WIN32)
-#  include <windows.h>
-#else
-#  include <dlfcn.h>
-#endif
+#include "base/detail/java_vm.h"
 
 std::atomic<JavaVM*> cJBThreadScope::m_pJavaVM{nullptr};
 std::atomic<int> cJBThreadScope::m_nHeldThreads{0};
@@ -21,37 +17,10 @@ thread_local bool t_untilExit = false;
 // library ask that environment for its VM.
 thread_local JNIEnv* t_initEnv = nullptr;
 
-
-using GetCreatedJavaVMs = jint(JNICALL*)(JavaVM**, jsize, jsize*);
-
-// JNI_GetCreatedJavaVMs of the JVM library already loaded into the process.
-// It is looked up rather than linked: a library loaded by Java must not name
-// libjvm itself, and a program that embeds the VM has it loaded anyway.
-GetCreatedJavaVMs createdJavaVMsFunction() {
-#if defined(_WIN32)
-  HMODULE jvm = GetModuleHandleW(L"jvm.dll");
-  if (jvm == nullptr) return nullptr;
-  return reinterpret_cast<GetCreatedJavaVMs>(
-      reinterpret_cast<void*>(GetProcAddress(jvm, "JNI_GetCreatedJavaVMs")));
-#else
-  return reinterpret_cast<GetCreatedJavaVMs>(dlsym(RTLD_DEFAULT, "JNI_GetCreatedJavaVMs"));
-#endif
-}
-
 // The VM of an environment, or null.
 JavaVM* vmOf(JNIEnv* env) {
   JavaVM* vm = nullptr;
   if (env == nullptr || env->functions->GetJavaVM(env, &vm) != JNI_OK) return nullptr;
-  return vm;
-}
-
-// The first VM the JVM library lists (HotSpot runs at most one per process).
-JavaVM* firstCreatedVM() {
-  GetCreatedJavaVMs list = createdJavaVMsFunction();
-  if (list == nullptr) return nullptr;
-  JavaVM* vm = nullptr;
-  jsize count = 0;
-  if (list(&vm, 1, &count) != JNI_OK || count < 1) return nullptr;
   return vm;
 }
 
@@ -90,7 +59,7 @@ private:
 
 JavaVM* cJBThreadScope::javaVM() {
   if (JavaVM* vm = m_pJavaVM.load(std::memory_order_acquire)) return vm;
-  JavaVM* vm = firstCreatedVM();
+  JavaVM* vm = zor_ebutil_detail::createdJavaVM();
   // The default environment belongs to the thread that called init: asking
   // it for its VM on any other thread is a misuse of the VM (fatal under
   // -Xcheck:jni), so it is asked only there.
