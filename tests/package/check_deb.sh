@@ -139,7 +139,7 @@ printf '%s\n' 'cmake_minimum_required(VERSION 3.25)' 'project(no_tool CXX)' \
 cmake -S "$work/no-tool" -B "$work/no-tool/build" -DCMAKE_PREFIX_PATH="$work/root-dev/usr" >"$work/no-tool.log" 2>&1 ||
   { cat "$work/no-tool.log"; fail "the library's CMake package without zor-reflect's"; }
 if cmake -S "$work/no-tool" -B "$work/no-tool/build" -DASK=ON >"$work/no-tool.log" 2>&1 ||
-  ! grep -q "the Debian package zor-reflect has it" "$work/no-tool.log"; then
+  ! tr -s ' \n' '  ' <"$work/no-tool.log" | grep -q "the Debian package zor-reflect has it"; then
   cat "$work/no-tool.log"
   fail "zor_reflect_generate() without zor-reflect"
 fi
